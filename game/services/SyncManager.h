@@ -1,0 +1,16 @@
+#pragma once
+
+// The cloud save's entry points that the rest of the game already calls.
+// Progress is kept locally in the settings store; the exchange with the
+// cloud-save server comes with the social login, and until then uploading has
+// nothing to send it to.
+class SyncManager {
+public:
+    static SyncManager* getInstance();
+    static void destroyInstance();
+
+    // Starts the first cloud-save read when a login is known (none yet).
+    void init() {}
+    // Asks for the local progress to be uploaded (no server connection yet).
+    void writeLocalProgressToServer(bool /*force*/) {}
+};
