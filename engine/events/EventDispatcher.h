@@ -14,7 +14,7 @@ class Node;
 //
 // Order: fixed-priority listeners with priority < 0 (lowest first), then
 // scene-graph listeners front-most first (the reverse of drawing order, global
-// z-order included), then fixed priority > 0. Listeners of nodes that are not
+// z-order included), then fixed priority >= 0. Listeners of nodes that are not
 // running, or paused, hear nothing. Adding or removing listeners during a
 // dispatch is safe: a listener removed during dispatch is not called afterwards;
 // one added during dispatch hears the next event. Main thread only.
@@ -45,6 +45,7 @@ public:
     void dispatchTouchMoved(Touch* touch);
     void dispatchTouchEnded(Touch* touch);
     void dispatchTouchCancelled(Touch* touch);
+    // Escape is delivered as KeyCode::Back: to the game they are one key.
     void dispatchKey(KeyCode key, bool pressed);
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
