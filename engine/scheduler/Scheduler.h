@@ -23,15 +23,22 @@ inline constexpr unsigned int kRepeatForever = std::numeric_limits<unsigned int>
 //   the first one, counting the delay). Leftover time carries over, so a 15 s
 //   timer under 1/60 s frames fires every 15 s on average without drift.
 // - repeat = number of firings after the first; kRepeatForever never ends.
+// - The first firing comes after the delay when there is one, otherwise after
+//   one interval. An interval of 0 fires once per frame.
 // - Scheduling a key that is already scheduled on the target only changes its
-//   interval (and repeat/delay); it does not add a second timer and does not
-//   reset its accumulated time.
+//   interval (and repeat/delay); it does not add a second timer, does not
+//   reset its accumulated time and keeps the first callback.
+// - A timer's last firing unschedules it before its callback runs, so a
+//   one-shot may schedule its own key again from its callback.
 // - Unscheduling, also from inside a callback (its own or another's), takes
 //   effect at once: an unscheduled timer never fires again, not even later in
 //   the same frame.
-// - Paused targets keep their timers but do not advance them.
+// - Timers and updates scheduled while a frame runs start counting on the next.
+// - Paused targets keep their timers but do not advance them. The `paused`
+//   argument of schedule/scheduleUpdate only applies to a target the scheduler
+//   does not know yet; unscheduleAllForTarget forgets the target altogether.
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float elapsed)>;
 
     Scheduler();
@@ -41,7 +48,8 @@ public:
 
     void schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay,
                   bool paused, const std::string& key);
-    void schedule(Callback callback, void* target, float interval, bool paused, const std::string& key) {
+    void schedule(Callback callback, void* target, float interval, bool paused,
+                  const std::string& key) {
         schedule(std::move(callback), target, interval, kRepeatForever, 0.0f, paused, key);
     }
     void unschedule(const std::string& key, void* target);
@@ -64,10 +72,11 @@ public:
     void setTimeScale(float scale) { timeScale_ = scale; }
     float getTimeScale() const { return timeScale_; }
 
-    // One frame: main-thread functions first, then updates, then timers.
+    // One frame: main-thread functions first (as if between frames), then
+    // updates, then timers.
     void update(float dt);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     float timeScale_ = 1.0f;
