@@ -5,7 +5,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/TransitionFade.h"
-#include "engine/base/Random.h"
+#include "engine/services/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/services/SettingsStore.h"
 #include "game/app/DDNAManager.h"

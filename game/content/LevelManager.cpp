@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/base/Random.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Platform.h"
 #include "engine/services/SettingsStore.h"
@@ -143,10 +142,9 @@ int LevelManager::getTotalBeeCoinsInStage(int level, int stage) {
         return 0;
     }
     if (getCurStageBeeCoinsAllocated() == 0) {
-        setCurStageBeeCoinsAllocated(engine::randomInt(rewardSchedule_.min, rewardSchedule_.max));
+        setCurStageBeeCoinsAllocated(rewardSchedule_.drawAllotment());
     }
-    const int remaining = getCurStageBeeCoinsAllocated() - getCurStageBeeCoinsRewarded();
-    return remaining < 1 ? 0 : remaining;
+    return remainingBeeCoins(getCurStageBeeCoinsAllocated(), getCurStageBeeCoinsRewarded());
 }
 
 int LevelManager::getCurStageBeeCoinsAllocated() const {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/services/Random.h"
+
 namespace {
 
 // Splits at every ","; a trailing comma gives no extra item.
@@ -46,3 +48,5 @@ bool RewardSchedule::isRewardStage(int stage) const {
     const float x = float(stage - firstStage + 1) / float(interval) + 1.0f;
     return x > 0 && x == std::trunc(x);
 }
+
+int RewardSchedule::drawAllotment() const { return engine::randomInt(min, max); }

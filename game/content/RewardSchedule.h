@@ -16,4 +16,12 @@ struct RewardSchedule {
     void apply(const std::string& text);
     // Whether the 0-based stage index falls on the schedule.
     bool isRewardStage(int stage) const;
+    // A fresh allotment for a bee-coin stage, uniform in [min, max].
+    int drawAllotment() const;
 };
+
+// Bee coins still to collect from an allotment, never below 0.
+inline int remainingBeeCoins(int allocated, int rewarded) {
+    const int remaining = allocated - rewarded;
+    return remaining < 1 ? 0 : remaining;
+}

@@ -1,0 +1,65 @@
+#include "game/app/AppDelegate.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/app/Director.h"
+#include "engine/app/View.h"
+#include "engine/services/AudioEngine.h"
+#include "game/scenes/SplashScene.h"
+
+namespace {
+
+std::unique_ptr<AppDelegate>& owner() {
+    static std::unique_ptr<AppDelegate> app;
+    return app;
+}
+
+}  // namespace
+
+void combworkMain(void* /*platformEnv*/) {
+    std::fprintf(stderr, "D/main: Combwork native start\n");
+    owner() = std::make_unique<AppDelegate>();
+}
+
+AppDelegate* currentAppDelegate() { return owner().get(); }
+
+void destroyAppDelegate() { owner().reset(); }
+
+AppDelegate::~AppDelegate() { engine::AudioEngine::end(); }
+
+void AppDelegate::initGLContextAttrs() {
+    engine::GLContextAttrs attrs;
+    attrs.red = 8;
+    attrs.green = 8;
+    attrs.blue = 8;
+    attrs.alpha = 8;
+    attrs.depth = 24;
+    attrs.stencil = 8;
+    attrs.multisamplingCount = 0;
+    engine::View::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getOpenGLView()) {
+        director->setOpenGLView(engine::View::create("Combwork", {kDesignWidth, kDesignHeight}));
+    }
+    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                       engine::ResolutionPolicy::FixedWidth);
+    director->setContentScaleFactor(kContentScaleFactor);
+    director->setAnimationInterval(kFrameIntervalSec);
+    director->setDisplayStats(false);
+    director->runWithScene(SplashScene::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::pauseAll();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::resumeAll();
+}

@@ -1,0 +1,255 @@
+#include "game/content/ChallengeManager.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/app/Director.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/Platform.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/services/WallClock.h"
+#include "game/app/AppConfig.h"
+#include "game/app/DDNAManager.h"
+#include "game/app/GameManager.h"
+#include "game/content/PuzzleManager.h"
+
+namespace {
+
+constexpr const char* kChallengesFile = "puzzleFiles/weekly_challenges.json";
+constexpr const char* kWeekKey = "last_unlocked_week";
+constexpr const char* kStageKey = "last_unlocked_week_stage";
+constexpr const char* kAllocatedKey = "cur_week_stage_reward_allocated";
+constexpr const char* kRewardedKey = "cur_week_stage_rewarded_bee_coins";
+constexpr const char* kStartedKey = "weekly_challenge_started";
+constexpr const char* kExclaKey = "excla_mark";
+constexpr const char* kTimeoutKey = "timeServerTimeout";
+constexpr const char* kTickKey = "updateTimeVariables";
+
+std::unique_ptr<ChallengeManager>& instance() {
+    static std::unique_ptr<ChallengeManager> manager;
+    return manager;
+}
+
+engine::SettingsStore& settings() { return *engine::SettingsStore::getInstance(); }
+
+template <class T>
+void store(const char* key, T value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        settings().setBoolForKey(key, value);
+    } else {
+        settings().setIntegerForKey(key, value);
+    }
+    settings().flush();
+}
+
+int64_t clockSeconds() { return engine::wallClock().nowMs() / 1000; }
+
+engine::Scheduler& scheduler() { return *engine::Director::getInstance()->getScheduler(); }
+
+// Local calendar time 2018-07-11 00:00:00, a Wednesday, with no daylight saving.
+int32_t referenceWeekStart() {
+    std::tm reference{};
+    reference.tm_year = 2018 - 1900;
+    reference.tm_mon = 6;
+    reference.tm_mday = 11;
+    reference.tm_isdst = 0;
+    return int32_t(std::mktime(&reference));
+}
+
+}  // namespace
+
+ChallengeManager* ChallengeManager::getInstance() {
+    if (!instance()) {
+        instance().reset(new ChallengeManager());
+        instance()->init();
+    }
+    return instance().get();
+}
+
+void ChallengeManager::destroyInstance() { instance().reset(); }
+
+ChallengeManager::ChallengeManager()
+    : epochTimeNow_(int32_t(clockSeconds())),
+      lastClockSeconds_(clockSeconds()),
+      referenceWeekStart_(referenceWeekStart()) {
+    challengesDoc_.SetArray();
+}
+
+ChallengeManager::~ChallengeManager() {
+    if (engine::Director::hasInstance()) {
+        scheduler().unscheduleAllForTarget(this);
+    }
+}
+
+bool ChallengeManager::init() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(kChallengesFile);
+    if (path.empty() || !files->isFileExist(path)) {
+        engine::platform().messageBox("Challenges Metadata not exists", "Error!");
+        return false;
+    }
+    const std::string text = files->getStringFromFile(path);
+    challengesDoc_.Parse(text.data(), text.size());
+    if (challengesDoc_.HasParseError() || !challengesDoc_.IsArray()) {
+        challengesDoc_.SetArray();
+        engine::platform().messageBox("Challenges Metadata error", "Error!");
+        return false;
+    }
+    loadCurrentDataTime();
+    setRewardSchedule(DDNAManager::create()->getGameParamString("weeklyPuzzleRewardSchedule"));
+    return true;
+}
+
+void ChallengeManager::setRewardSchedule(const std::string& text) { rewardSchedule_.apply(text); }
+
+void ChallengeManager::loadCurrentDataTime() {
+    auto request = engine::HttpRequest::create();
+    request->setUrl(appConfig().timeServerUrl + "/time");
+    request->setRequestType(engine::HttpRequest::Type::GET);
+    request->setTag("GET Time");
+    request->setResponseCallback(
+        [this](engine::HttpClient* client, engine::HttpResponse* response) { onDataTimeResponse(client, response); });
+    engine::HttpClient::getInstance()->sendImmediate(request);
+
+    // Re-scheduling a pending key only updates it, so the timeout is never doubled.
+    scheduler().schedule(
+        [this](float) {
+            if (!networkTimeLoaded_) {
+                loadCurrentDataTime();
+            }
+        },
+        this, kTimeServerRetrySec, 0, 0.0f, false, kTimeoutKey);
+}
+
+void ChallengeManager::onDataTimeResponse(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    if (!response || !response->isSucceed()) {
+        loadCurrentDataTime();
+        return;
+    }
+    if (networkTimeLoaded_) {
+        return;
+    }
+    const std::string body = response->getResponseDataString();
+    rapidjson::Document doc;
+    doc.Parse(body.data(), body.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        return;
+    }
+    const auto member = doc.FindMember("dateString");
+    if (member == doc.MemberEnd() || !member->value.IsString()) {
+        return;
+    }
+    epochTimeNow_ = int32_t(std::strtol(member->value.GetString(), nullptr, 10));
+    lastClockSeconds_ = clockSeconds();
+    scheduler().unschedule(kTimeoutKey, this);
+    advanceClock();
+    checkPuzzlesAvailability();
+    scheduler().schedule([this](float) { updateTimeVariables(); }, this, 1.0f, engine::kRepeatForever, 0.0f,
+                         false, kTickKey);
+    networkTimeLoaded_ = true;
+}
+
+void ChallengeManager::advanceClock() {
+    const int64_t now = clockSeconds();
+    epochTimeNow_ += int32_t(now - lastClockSeconds_);
+    lastClockSeconds_ = now;
+}
+
+void ChallengeManager::updateTimeVariables() {
+    advanceClock();
+    checkPuzzlesAvailability();
+}
+
+void ChallengeManager::checkPuzzlesAvailability() {
+    const std::tm local = getLocalTime();
+    const int days = local.tm_wday >= 3 ? local.tm_wday - 3 : local.tm_wday + 4;
+    weekStartTime_ = epochTimeNow_ - local.tm_hour * 3600 - local.tm_min * 60 - local.tm_sec - days * 86400;
+    weekEndTime_ = weekStartTime_ + kSecondsPerWeek;
+    const int week = (weekStartTime_ - referenceWeekStart_) / kSecondsPerWeek;
+    if (week == getLastUnlockedWeek()) {
+        return;
+    }
+    store(kWeekKey, week);
+    store(kStageKey, 0);
+    store(kRewardedKey, 0);
+    store(kAllocatedKey, 0);
+    store(kStartedKey, false);
+    store(kExclaKey, true);
+    GameManager::getInstance()->triggerNotification("notif_2");
+}
+
+std::tm ChallengeManager::convertEpochToLocalTime(long seconds) {
+    const std::time_t time = seconds;
+    std::tm result{};
+    localtime_r(&time, &result);
+    return result;
+}
+
+std::tm ChallengeManager::getLocalTime() const { return convertEpochToLocalTime(epochTimeNow_); }
+
+std::tm ChallengeManager::getResetInTime() const {
+    const std::time_t left = std::time_t(weekEndTime_) - epochTimeNow_ + 59;
+    std::tm result{};
+    gmtime_r(&left, &result);
+    return result;
+}
+
+const rapidjson::Value* ChallengeManager::currentWeek() const {
+    if (!challengesDoc_.IsArray() || challengesDoc_.Empty()) {
+        return nullptr;
+    }
+    const uint32_t index = uint32_t(getLastUnlockedWeek()) % challengesDoc_.Size();
+    const rapidjson::Value& week = challengesDoc_[index];
+    return week.IsArray() ? &week : nullptr;
+}
+
+int ChallengeManager::getTotalStagesCount() const {
+    const rapidjson::Value* week = currentWeek();
+    return week ? int(week->Size()) : 0;
+}
+
+bool ChallengeManager::parseChallengeFile(int stage) const {
+    const rapidjson::Value* week = currentWeek();
+    if (!week || stage < 0 || stage >= int(week->Size()) || !(*week)[rapidjson::SizeType(stage)].IsInt()) {
+        return false;
+    }
+    const int puzzle = (*week)[rapidjson::SizeType(stage)].GetInt();
+    return PuzzleManager::getInstance()->parsePuzzle("puzzleFiles/set/" + std::to_string(puzzle) + ".json");
+}
+
+int ChallengeManager::getLastUnlockedWeek() const { return settings().getIntegerForKey(kWeekKey, -1); }
+void ChallengeManager::setLastUnlockedWeek(int week) { store(kWeekKey, week); }
+int ChallengeManager::getLastUnlockedStage() const { return settings().getIntegerForKey(kStageKey, 0); }
+
+void ChallengeManager::setLastUnlockedStage(int stage) {
+    store(kStageKey, stage);
+    store(kRewardedKey, 0);
+    store(kAllocatedKey, 0);
+}
+
+bool ChallengeManager::isLastUnlockedStage(int stage) const { return stage == getLastUnlockedStage(); }
+
+bool ChallengeManager::isStageContainsBeeCoins(int stage) const {
+    return stage >= getLastUnlockedStage() && rewardSchedule_.isRewardStage(stage);
+}
+
+int ChallengeManager::getTotalBeeCoinsInStage(int stage) {
+    if (!isStageContainsBeeCoins(stage)) {
+        return 0;
+    }
+    if (getCurStageBeeCoinsAllocated() == 0) {
+        setCurStageBeeCoinsAllocated(rewardSchedule_.drawAllotment());
+    }
+    return remainingBeeCoins(getCurStageBeeCoinsAllocated(), getCurStageBeeCoinsRewarded());
+}
+
+int ChallengeManager::getCurStageBeeCoinsAllocated() const { return settings().getIntegerForKey(kAllocatedKey, 0); }
+void ChallengeManager::setCurStageBeeCoinsAllocated(int coins) { store(kAllocatedKey, coins); }
+int ChallengeManager::getCurStageBeeCoinsRewarded() const { return settings().getIntegerForKey(kRewardedKey, 0); }
+void ChallengeManager::setCurStageBeeCoinsRewarded(int coins) { store(kRewardedKey, coins); }
+bool ChallengeManager::getCurWeekChallengesStarted() const { return settings().getBoolForKey(kStartedKey, false); }
+void ChallengeManager::setCurWeekChallengesStarted(bool started) { store(kStartedKey, started); }
+bool ChallengeManager::isExclaMarkEnabled() const { return settings().getBoolForKey(kExclaKey, false); }
+void ChallengeManager::setExclaMarkEnabled(bool enabled) { store(kExclaKey, enabled); }

@@ -1,0 +1,234 @@
+#include "game/play/BestFitRectManager.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "engine/scene/Node.h"
+
+namespace {
+
+constexpr int kLargest = std::numeric_limits<int>::max();
+const engine::Vec2 kParkedPosition{-1000, -1000};
+
+std::unique_ptr<BestFitRectManager>& instance() {
+    static std::unique_ptr<BestFitRectManager> manager;
+    return manager;
+}
+
+}  // namespace
+
+BestFitRectManager* BestFitRectManager::create() {
+    if (!instance()) {
+        instance().reset(new BestFitRectManager());
+    }
+    return instance().get();
+}
+
+void BestFitRectManager::destroyInstance() { instance().reset(); }
+
+engine::Size BestFitRectManager::getNodeSize(const engine::Node* node) {
+    return {node->getContentSize().width * node->getScaleX(),
+            node->getContentSize().height * node->getScaleY()};
+}
+
+void BestFitRectManager::calculateBestFitRect(engine::Node* container,
+                                              const std::vector<engine::Node*>& nodes,
+                                              bool reserveHint) {
+    freeRects_.clear();
+    nodesToPlace_ = nodes;
+    reserveHint_ = reserveHint;
+    if (reserveHint_) {
+        if (const engine::Node* hint = container->getChildByName("hint")) {
+            hintRect_ = hint->getBoundingBox();
+        }
+    }
+    binSize_ = {container->getContentSize().width * container->getScaleX(),
+                container->getContentSize().height * container->getScaleY()};
+    freeRects_.push_back({{0, 0}, binSize_});
+    packingFailed_ = false;
+    margin_ = 1;
+    passCount_ = 0;
+    runAlgorithm();
+}
+
+// Passes restart one another until one succeeds without widening the margin.
+// Written as a loop so a long run of passes does not nest calls.
+void BestFitRectManager::runAlgorithm() {
+    for (;;) {
+        ++passCount_;
+        const bool again = packOnce() == PassResult::Placed ? afterSuccess() : afterFailure();
+        if (!again) {
+            return;
+        }
+        resetBin();
+    }
+}
+
+void BestFitRectManager::restartAlgorithm() {
+    resetBin();
+    runAlgorithm();
+}
+
+void BestFitRectManager::resetBin() {
+    for (engine::Node* node : nodesToPlace_) {
+        node->setPosition(kParkedPosition);
+        node->setAnchorPoint({0, 0});
+    }
+    freeRects_.clear();
+    freeRects_.push_back({{0, 0}, binSize_});
+}
+
+BestFitRectManager::PassResult BestFitRectManager::packOnce() {
+    if (reserveHint_) {
+        place_rect(hintRect_);
+    }
+    std::vector<engine::Node*> working = nodesToPlace_;
+    while (!working.empty()) {
+        int bestArea = kLargest;
+        int bestSide = kLargest;
+        int bestIndex = -1;
+        engine::Rect bestRect;
+        for (size_t i = 0; i < working.size(); ++i) {
+            const engine::Size size = getNodeSize(working[i]);
+            const int width = int(size.width + float(margin_));
+            const int height = int(size.height + float(margin_));
+            int area = kLargest;
+            int side = kLargest;
+            const engine::Rect rect = bestFitAlgorithm(width, height, area, side);
+            if (rect.size.height == 0) {
+                area = kLargest;
+                side = kLargest;
+            }
+            if (area < bestArea || (area == bestArea && side < bestSide)) {
+                bestArea = area;
+                bestSide = side;
+                bestIndex = int(i);
+                bestRect = rect;
+            }
+        }
+        if (bestIndex == -1 || bestRect.size.height == 0) {
+            return PassResult::NoRoom;
+        }
+        place_rect(bestRect);
+        engine::Node* node = working[size_t(bestIndex)];
+        node->setAnchorPoint({0.5f, 0.5f});
+        node->setPosition(bestRect.getMidX(), bestRect.getMidY());
+        working.erase(working.begin() + bestIndex);
+    }
+    return PassResult::Placed;
+}
+
+bool BestFitRectManager::afterSuccess() {
+    if (packingFailed_) {
+        return false;
+    }
+    int roomy = 0;
+    for (const engine::Rect& rect : freeRects_) {
+        if (rect.size.width > kRoomWidth && rect.size.height > kRoomHeight) {
+            ++roomy;
+        }
+    }
+    margin_ += roomy;
+    return roomy > 0;
+}
+
+// Narrows the margin first; at margin 1 shrinks every piece that still can.
+// When none can shrink any further the layout ends with this pass's positions.
+bool BestFitRectManager::afterFailure() {
+    packingFailed_ = true;
+    if (margin_ >= 2) {
+        --margin_;
+        return true;
+    }
+    bool shrunk = false;
+    for (engine::Node* node : nodesToPlace_) {
+        const double scale = node->getScaleX();
+        if (scale > kMinScale) {
+            node->setScale(float(scale - kShrinkStep));
+            shrunk = true;
+        }
+    }
+    return shrunk;
+}
+
+engine::Rect BestFitRectManager::bestFitAlgorithm(int width, int height, int& areaFit,
+                                                  int& shortSideFit) const {
+    engine::Rect result(0, 0, 0, 0);
+    for (const engine::Rect& free : freeRects_) {
+        if (free.size.width < float(width) || free.size.height < float(height)) {
+            continue;
+        }
+        const int area = int(free.size.width * free.size.height - float(width * height));
+        const int side = std::min(int(std::fabs(free.size.height - float(height))),
+                                  int(std::fabs(free.size.width - float(width))));
+        if (area < areaFit || (area == areaFit && side < shortSideFit)) {
+            result = engine::Rect(free.origin.x, free.origin.y, float(width), float(height));
+            areaFit = area;
+            shortSideFit = side;
+        }
+    }
+    return result;
+}
+
+void BestFitRectManager::place_rect(const engine::Rect& used) {
+    // Rectangles appended by the splits lie beyond `count` and are not examined here.
+    size_t count = freeRects_.size();
+    size_t i = 0;
+    while (i < count) {
+        if (split_free_node(freeRects_[i], used)) {
+            freeRects_.erase(freeRects_.begin() + std::ptrdiff_t(i));
+            --count;
+        } else {
+            ++i;
+        }
+    }
+    prune_free_list();
+}
+
+bool BestFitRectManager::split_free_node(engine::Rect freeNode, const engine::Rect& usedNode) {
+    const engine::Rect& f = freeNode;
+    const engine::Rect& u = usedNode;
+    if (u.getMinX() >= f.getMaxX() || u.getMaxX() <= f.getMinX() || u.getMinY() >= f.getMaxY() ||
+        u.getMaxY() <= f.getMinY()) {
+        return false;
+    }
+    if (u.getMinY() > f.getMinY() && u.getMinY() < f.getMaxY()) {
+        freeRects_.push_back({f.origin.x, f.origin.y, f.size.width, u.getMinY() - f.getMinY()});
+    }
+    if (u.getMaxY() < f.getMaxY()) {
+        freeRects_.push_back({f.origin.x, u.getMaxY(), f.size.width, f.getMaxY() - u.getMaxY()});
+    }
+    if (u.getMinX() > f.getMinX() && u.getMinX() < f.getMaxX()) {
+        freeRects_.push_back({f.origin.x, f.origin.y, u.getMinX() - f.getMinX(), f.size.height});
+    }
+    if (u.getMaxX() < f.getMaxX()) {
+        freeRects_.push_back({u.getMaxX(), f.origin.y, f.getMaxX() - u.getMaxX(), f.size.height});
+    }
+    return true;
+}
+
+void BestFitRectManager::prune_free_list() {
+    for (size_t i = 0; i < freeRects_.size(); ++i) {
+        for (size_t j = i + 1; j < freeRects_.size();) {
+            if (is_contained_in(freeRects_[i], freeRects_[j])) {
+                freeRects_.erase(freeRects_.begin() + std::ptrdiff_t(i));
+                j = i + 1;
+                if (i >= freeRects_.size()) {
+                    break;
+                }
+                continue;
+            }
+            if (is_contained_in(freeRects_[j], freeRects_[i])) {
+                freeRects_.erase(freeRects_.begin() + std::ptrdiff_t(j));
+                continue;
+            }
+            ++j;
+        }
+    }
+}
+
+bool BestFitRectManager::is_contained_in(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() >= b.getMinX() && a.getMinY() >= b.getMinY() && a.getMaxX() <= b.getMaxX() &&
+           a.getMaxY() <= b.getMaxY();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class Texture2D;
+}
+
+// The first screen: the studio logo and a brain with two turning gears while
+// the shared services start, the session is counted, the sounds are preloaded
+// and the sprite sheets load in the background. Once every texture has arrived
+// and the sheets are registered it hands over to the consent or home screen.
+// The back key ends the application.
+class SplashScene : public engine::LayerColor {
+public:
+    static engine::RefPtr<engine::Scene> createScene();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    const char* getTypeName() const override { return "SplashScene"; }
+
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    void textureLoadedCallBack(engine::Texture2D* texture);
+    void sheduleCallback(float dt);
+
+    int getLoadedCount() const { return loadedCount_; }
+    static constexpr int kSheetCount = 7;
+    static constexpr int kTotalToLoad = 8;
+
+private:
+    SplashScene() = default;
+    void addBrainAndGears(float logoTop);
+
+    int loadedCount_ = 0;
+    int totalToLoad_ = kTotalToLoad;
+};
