@@ -21,7 +21,7 @@ class Scene;
 //
 // Coordinates: y up, in design points. Rotation in degrees, clockwise.
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     static RefPtr<Node> create();
@@ -32,12 +32,12 @@ public:
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
     void addChild(Node* child, int localZOrder, const std::string& name);
-    void removeFromParent();                      // with cleanup
+    void removeFromParent();  // with cleanup
     void removeFromParentAndCleanup(bool cleanup);
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeChildByName(const std::string& name, bool cleanup = true);
-    void removeAllChildren();                     // with cleanup
+    void removeAllChildren();  // with cleanup
     void removeAllChildrenWithCleanup(bool cleanup);
     Node* getParent() const { return parent_; }
     // Children in drawing order (sorted by local z, then by arrival) once sorted.
@@ -106,7 +106,7 @@ public:
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
-    Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;   // relative to the anchor point
+    Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;  // relative to the anchor point
     Vec2 convertToWorldSpaceAR(Vec2 nodePoint) const;
     // (0, 0, content size) in the parent's coordinates.
     Rect getBoundingBox() const;
@@ -176,7 +176,8 @@ public:
 
     // --- rendering --------------------------------------------------------------------
     // Visits the subtree in drawing order, adding commands to the queue.
-    virtual void visit(RenderQueue& queue, const AffineTransform& parentTransform, bool parentDirty);
+    virtual void visit(RenderQueue& queue, const AffineTransform& parentTransform,
+                       bool parentDirty);
     // Draws this node alone (the default node draws nothing).
     virtual void draw(RenderQueue& queue, const AffineTransform& worldTransform);
     // Set whenever something visible about the node changed since the last
@@ -184,7 +185,7 @@ public:
     static bool consumeSceneDirty();
     static void markSceneDirty();
 
-protected:
+  protected:
     Node();
     ~Node() override;
 
@@ -192,6 +193,13 @@ protected:
     virtual void onChildrenChanged() {}
     // Called after the node-to-parent transform inputs change.
     void markTransformDirty();
+
+    // For visit() overrides: brings worldTransform_ up to date and says whether
+    // it changed since the last visit (children must then recompute theirs).
+    bool refreshWorldTransform(const AffineTransform& parentTransform, bool parentDirty);
+    // Children of negative local z, then draw(), then the other children.
+    void visitChildrenAndSelf(RenderQueue& queue, bool dirty);
+    AffineTransform worldTransform_;
 
     Vec2 position_;
     Vec2 anchorPoint_;
@@ -218,7 +226,7 @@ protected:
     bool running_ = false;
     bool updateScheduled_ = false;
 
-private:
+  private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(size_t index, bool cleanup);
 
@@ -227,6 +235,8 @@ private:
     bool reorderChildDirty_ = false;
     mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;
+    bool worldTransformDirty_ = true;
+    bool transitionFinished_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,34 @@
+#include "engine/backend/headless/HeadlessRenderer.h"
+
+namespace engine {
+
+uint64_t HeadlessRenderer::uploadTexture(const Image&, const TexParams&) {
+    ++liveTextures_;
+    return nextHandle_++;
+}
+
+uint64_t HeadlessRenderer::reuploadTexture(uint64_t handle, const Image&, bool, const Rect&,
+                                           const TexParams&) {
+    return handle;
+}
+
+void HeadlessRenderer::releaseTexture(uint64_t) {
+    --liveTextures_;
+}
+
+void HeadlessRenderer::uploadTexParameters(uint64_t, const TexParams&) {}
+
+void HeadlessRenderer::drawFrame(const RenderQueue& queue) {
+    const FrameStats stats = queue.getStats();
+    ++totals_.frames;
+    totals_.drawCalls += stats.drawCalls;
+    totals_.quads += stats.quads;
+    totals_.vertices += stats.vertices;
+    for (const RenderStep& step : queue.getSteps()) {
+        if (step.type == RenderStep::Type::BeginStencil) {
+            ++totals_.clipGroups;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/render/RenderQueue.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+void RenderQueue::clear() {
+    commands_.clear();
+    quads_.clear();
+    openClips_.clear();
+    globalZ_ = 0;
+    hasGlobalZ_ = false;
+    drawOrder_.clear();
+    sortedQuads_.clear();
+    sorted_ = false;
+    steps_.clear();
+    stepClipStack_.clear();
+    stats_ = {};
+}
+
+Quad* RenderQueue::addQuads(const Material& material, uint32_t count, const Node* node) {
+    RenderCommand command;
+    command.type = RenderCommand::Type::Quads;
+    command.globalZ = globalZ_;
+    command.material = material;
+    command.firstQuad = uint32_t(quads_.size());
+    command.quadCount = count;
+    command.node = node;
+    commands_.push_back(command);
+    hasGlobalZ_ = hasGlobalZ_ || globalZ_ != 0;
+    quads_.resize(quads_.size() + count);
+    return quads_.data() + command.firstQuad;
+}
+
+void RenderQueue::addQuad(const Material& material, const Quad& quad, const Node* node) {
+    *addQuads(material, 1, node) = quad;
+}
+
+void RenderQueue::beginClip(const ClipOptions& options, const Node* node) {
+    RenderCommand command;
+    command.type = RenderCommand::Type::BeginClip;
+    command.globalZ = globalZ_;
+    command.clip = options;
+    command.node = node;
+    openClips_.push_back(uint32_t(commands_.size()));
+    commands_.push_back(command);
+    hasGlobalZ_ = hasGlobalZ_ || globalZ_ != 0;
+}
+
+void RenderQueue::beginClipContent() {
+    assert(!openClips_.empty());
+    RenderCommand& begin = commands_[openClips_.back()];
+    begin.matchingContent = uint32_t(commands_.size());
+    RenderCommand command;
+    command.type = RenderCommand::Type::BeginClipContent;
+    command.globalZ = begin.globalZ;
+    command.clip = begin.clip;
+    command.node = begin.node;
+    commands_.push_back(command);
+}
+
+void RenderQueue::endClip() {
+    assert(!openClips_.empty());
+    RenderCommand& begin = commands_[openClips_.back()];
+    openClips_.pop_back();
+    begin.matchingEnd = uint32_t(commands_.size());
+    RenderCommand command;
+    command.type = RenderCommand::Type::EndClip;
+    command.globalZ = begin.globalZ;
+    command.clip = begin.clip;
+    command.node = begin.node;
+    commands_.push_back(command);
+}
+
+void RenderQueue::finish() {
+    assert(openClips_.empty());
+    drawOrder_.clear();
+    const auto count = uint32_t(commands_.size());
+    if (hasGlobalZ_) {
+        sortRange(0, count);
+    } else {
+        for (uint32_t i = 0; i < count; ++i) {
+            drawOrder_.push_back(i);
+        }
+    }
+    sorted_ = false;
+    for (uint32_t i = 0; i < count && !sorted_; ++i) {
+        sorted_ = drawOrder_[i] != i;
+    }
+    appendSteps();
+}
+
+// Sorts one nesting level: plain commands and whole clipping groups by global
+// z (ties keep submission order), then each group's stencil and content alike.
+// The scratch list is used as a stack so that deep trees allocate nothing new.
+void RenderQueue::sortRange(uint32_t begin, uint32_t end) {
+    const size_t base = sortScratch_.size();
+    for (uint32_t i = begin; i < end;) {
+        const RenderCommand& command = commands_[i];
+        const uint32_t last =
+            command.type == RenderCommand::Type::BeginClip ? command.matchingEnd : i;
+        sortScratch_.push_back({command.globalZ, i, last});
+        i = last + 1;
+    }
+    std::sort(sortScratch_.begin() + std::ptrdiff_t(base), sortScratch_.end(),
+              [](const SortItem& a, const SortItem& b) {
+                  return a.globalZ != b.globalZ ? a.globalZ < b.globalZ : a.first < b.first;
+              });
+    const size_t itemCount = sortScratch_.size() - base;
+    for (size_t k = 0; k < itemCount; ++k) {
+        const SortItem item = sortScratch_[base + k];
+        drawOrder_.push_back(item.first);
+        if (item.first != item.last) {
+            const uint32_t content = commands_[item.first].matchingContent;
+            sortRange(item.first + 1, content);
+            drawOrder_.push_back(content);
+            sortRange(content + 1, item.last);
+            drawOrder_.push_back(item.last);
+        }
+    }
+    sortScratch_.resize(base);
+}
+
+void RenderQueue::appendSteps() {
+    for (const uint32_t index : drawOrder_) {
+        const RenderCommand& command = commands_[index];
+        RenderStep step;
+        step.clip = command.clip;
+        switch (command.type) {
+            case RenderCommand::Type::Quads:
+                appendDraw(command);
+                continue;
+            case RenderCommand::Type::BeginClip:
+                step.type = RenderStep::Type::BeginStencil;
+                stepClipStack_.push_back(uint32_t(steps_.size()));
+                break;
+            case RenderCommand::Type::BeginClipContent:
+                step.type = RenderStep::Type::BeginContent;
+                step.matchingStep = stepClipStack_.back();
+                break;
+            case RenderCommand::Type::EndClip:
+                step.type = RenderStep::Type::EndClip;
+                step.matchingStep = stepClipStack_.back();
+                stepClipStack_.pop_back();
+                break;
+        }
+        step.depth = uint32_t(stepClipStack_.size()) +
+                     (command.type == RenderCommand::Type::EndClip ? 1 : 0);
+        steps_.push_back(step);
+    }
+    stats_.vertices = stats_.quads * 4;
+}
+
+void RenderQueue::appendDraw(const RenderCommand& command) {
+    if (command.quadCount == 0) {
+        return;
+    }
+    uint32_t first = command.firstQuad;
+    if (sorted_) {
+        first = uint32_t(sortedQuads_.size());
+        sortedQuads_.insert(sortedQuads_.end(), quads_.begin() + command.firstQuad,
+                            quads_.begin() + command.firstQuad + command.quadCount);
+    }
+    stats_.quads += command.quadCount;
+    if (!steps_.empty()) {
+        RenderStep& last = steps_.back();
+        if (last.type == RenderStep::Type::Draw && last.material == command.material &&
+            last.firstQuad + last.quadCount == first) {
+            last.quadCount += command.quadCount;
+            return;
+        }
+    }
+    RenderStep step;
+    step.type = RenderStep::Type::Draw;
+    step.material = command.material;
+    step.firstQuad = first;
+    step.quadCount = command.quadCount;
+    steps_.push_back(step);
+    ++stats_.drawCalls;
+}
+
+}  // namespace engine

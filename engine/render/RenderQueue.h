@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Node;
+class Texture2D;
+
+enum class BlendMode : uint8_t {
+    Normal,    // source alpha, one minus source alpha (straight alpha)
+    Additive,  // source alpha, one
+};
+
+// What a quad is drawn with; the renderer needs one draw call per change of it.
+enum class QuadKind : uint8_t {
+    Solid,     // vertex colour only
+    Textured,  // texture × vertex colour
+};
+
+struct Vertex {
+    Vec2 position;   // design points, world space
+    Vec2 texCoords;  // 0..1, v down (image row 0 at v = 0)
+    Color4B color;   // straight alpha
+};
+
+// Corners in the order bottom-left, bottom-right, top-left, top-right (by the
+// quad's own orientation); drawn as triangles (0, 1, 2) and (1, 3, 2).
+struct Quad {
+    Vertex bottomLeft;
+    Vertex bottomRight;
+    Vertex topLeft;
+    Vertex topRight;
+};
+
+struct Material {
+    const Texture2D* texture = nullptr;  // null for solid quads
+    BlendMode blend = BlendMode::Normal;
+
+    QuadKind kind() const { return texture ? QuadKind::Textured : QuadKind::Solid; }
+    bool operator==(const Material&) const = default;
+};
+
+struct ClipOptions {
+    // Stencil pixels whose alpha is not above this (0..1) do not clip in; 1
+    // means the stencil's whole quads count.
+    float alphaThreshold = 1.0f;
+    // Draw the content outside the stencil instead of inside.
+    bool inverted = false;
+};
+
+// One entry as a node submitted it, in submission order.
+struct RenderCommand {
+    enum class Type : uint8_t { Quads, BeginClip, BeginClipContent, EndClip };
+
+    Type type = Type::Quads;
+    float globalZ = 0;
+    Material material;             // Quads
+    uint32_t firstQuad = 0;        // Quads: into the submitted quads
+    uint32_t quadCount = 0;        // Quads
+    ClipOptions clip;              // BeginClip
+    uint32_t matchingContent = 0;  // BeginClip: index of its BeginClipContent command
+    uint32_t matchingEnd = 0;      // BeginClip: index of its EndClip command
+    const Node* node = nullptr;    // who submitted it
+};
+
+// What a renderer executes, in order, after finish().
+//
+// A clipping group is BeginStencil, the Draw steps of the stencil, BeginContent,
+// the Draw steps of the content, EndClip. Stencil draws write only the stencil
+// (where a textured stencil's alpha is above the threshold), nested groups
+// clip inside their outer group, and EndClip restores the stencil of the
+// enclosing group (its matchingStep is the index of the group's BeginStencil,
+// so a renderer can redraw the stencil steps to undo them).
+struct RenderStep {
+    enum class Type : uint8_t { Draw, BeginStencil, BeginContent, EndClip };
+
+    Type type = Type::Draw;
+    Material material;          // Draw
+    uint32_t firstQuad = 0;     // Draw: into getQuads()
+    uint32_t quadCount = 0;     // Draw
+    ClipOptions clip;           // clip steps
+    uint32_t depth = 0;         // clip steps: 1 for an outermost group
+    uint32_t matchingStep = 0;  // EndClip and BeginContent: index of the group's BeginStencil
+};
+
+struct FrameStats {
+    uint32_t drawCalls = 0;
+    uint32_t quads = 0;
+    uint32_t vertices = 0;
+};
+
+// The frame as the scene graph submits it during visit(), and, after finish(),
+// as the renderer draws it.
+//
+// Drawing order: commands are stably sorted by global z-order; a clipping group
+// sorts as one piece at the global z of its clipping node, and its stencil and
+// content are each sorted the same way inside it. Batching: consecutive draws
+// with the same texture, blend and kind become one draw step. Every renderer
+// draws from the same steps, so the headless counts equal the real ones.
+//
+// The queue keeps its storage between frames (clear() keeps capacity), so a
+// steady frame allocates nothing. Owned by the Director; main thread only.
+class RenderQueue {
+  public:
+    void clear();
+
+    // Room for `count` quads of one material, to be filled in by the caller;
+    // valid until the next add.
+    Quad* addQuads(const Material& material, uint32_t count, const Node* node);
+    void addQuad(const Material& material, const Quad& quad, const Node* node);
+
+    void beginClip(const ClipOptions& options, const Node* node);
+    void beginClipContent();
+    void endClip();
+
+    // The global z-order that new commands get; nodes set it for their subtree.
+    float getGlobalZ() const { return globalZ_; }
+    void setGlobalZ(float globalZ) { globalZ_ = globalZ; }
+
+    // Sorts and batches; then the getters below describe the frame.
+    void finish();
+
+    const std::vector<RenderCommand>& getCommands() const { return commands_; }
+    // Indices into getCommands(), in the order they are drawn.
+    const std::vector<uint32_t>& getDrawOrder() const { return drawOrder_; }
+    const std::vector<RenderStep>& getSteps() const { return steps_; }
+    const std::vector<Quad>& getQuads() const { return sorted_ ? sortedQuads_ : quads_; }
+    FrameStats getStats() const { return stats_; }
+
+  private:
+    struct SortItem {
+        float globalZ;
+        uint32_t first;  // command index
+        uint32_t last;   // inclusive: the EndClip of a group, else == first
+    };
+
+    void sortRange(uint32_t begin, uint32_t end);
+    void appendSteps();
+    void appendDraw(const RenderCommand& command);
+
+    std::vector<RenderCommand> commands_;
+    std::vector<Quad> quads_;
+    std::vector<uint32_t> openClips_;
+    float globalZ_ = 0;
+    bool hasGlobalZ_ = false;
+
+    std::vector<uint32_t> drawOrder_;
+    std::vector<SortItem> sortScratch_;
+    std::vector<Quad> sortedQuads_;
+    bool sorted_ = false;
+    std::vector<RenderStep> steps_;
+    std::vector<uint32_t> stepClipStack_;
+    FrameStats stats_;
+};
+
+// Sets the queue's global z-order for a node's subtree (a node without a
+// global z of its own keeps its parent's) and restores it on leaving.
+class GlobalZScope {
+  public:
+    GlobalZScope(RenderQueue& queue, float nodeGlobalZ)
+        : queue_(queue), outer_(queue.getGlobalZ()) {
+        if (nodeGlobalZ != 0) {
+            queue_.setGlobalZ(nodeGlobalZ);
+        }
+    }
+    ~GlobalZScope() { queue_.setGlobalZ(outer_); }
+    GlobalZScope(const GlobalZScope&) = delete;
+    GlobalZScope& operator=(const GlobalZScope&) = delete;
+
+  private:
+    RenderQueue& queue_;
+    float outer_;
+};
+
+}  // namespace engine

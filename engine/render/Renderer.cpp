@@ -1,0 +1,54 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+Renderer::~Renderer() {
+    for (Texture2D* texture : textures_) {
+        texture->renderer_ = nullptr;
+        texture->handle_ = 0;
+    }
+}
+
+void Renderer::createTexture(Texture2D& texture, const Image& image) {
+    texture.pixelsWide_ = image.getWidth();
+    texture.pixelsHigh_ = image.getHeight();
+    texture.handle_ = uploadTexture(image, texture.params_);
+    texture.renderer_ = this;
+    textures_.insert(&texture);
+}
+
+void Renderer::updateTexture(Texture2D& texture, const Image& image, const Rect& changed) {
+    const bool sizeChanged =
+        image.getWidth() != texture.pixelsWide_ || image.getHeight() != texture.pixelsHigh_;
+    texture.pixelsWide_ = image.getWidth();
+    texture.pixelsHigh_ = image.getHeight();
+    texture.handle_ =
+        reuploadTexture(texture.handle_, image, sizeChanged, changed, texture.params_);
+}
+
+void Renderer::destroyTexture(Texture2D& texture) {
+    if (textures_.erase(&texture) != 0) {
+        releaseTexture(texture.handle_);
+        texture.handle_ = 0;
+        texture.renderer_ = nullptr;
+    }
+}
+
+void Renderer::applyTexParameters(Texture2D& texture) {
+    uploadTexParameters(texture.handle_, texture.params_);
+}
+
+void Renderer::render(const RenderQueue& queue) {
+    drawFrame(queue);
+    lastFrame_ = queue.getStats();
+    ++frames_;
+}
+
+bool Renderer::readPixels(Image&) const {
+    return false;
+}
+
+}  // namespace engine

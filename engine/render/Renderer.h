@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+
+#include "engine/base/Types.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class Image;
+class Texture2D;
+
+// The drawing backend. The core fills a RenderQueue each frame and calls
+// render(); a backend draws the queue's steps (already sorted and batched) and
+// owns the pixels of textures. The base counts frames and what each frame
+// drew, so every backend reports the same numbers for the same queue.
+// Owned by the Director; it must outlive nothing: when it goes, the textures
+// it made lose their handle. Main thread only.
+class Renderer {
+  public:
+    Renderer() = default;
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Called by Texture2D. createTexture sets the texture's size, handle and renderer.
+    void createTexture(Texture2D& texture, const Image& image);
+    void updateTexture(Texture2D& texture, const Image& image, const Rect& changed);
+    void destroyTexture(Texture2D& texture);
+    void applyTexParameters(Texture2D& texture);
+    size_t getTextureCount() const { return textures_.size(); }
+
+    // Draws one frame from a finished queue.
+    void render(const RenderQueue& queue);
+    uint64_t getFrameCount() const { return frames_; }
+    const FrameStats& getLastFrameStats() const { return lastFrame_; }
+
+    // Background of every frame.
+    void setClearColor(Color4B color) { clearColor_ = color; }
+    Color4B getClearColor() const { return clearColor_; }
+
+    // The last frame as RGBA8 (top row first); false where nothing is drawn.
+    virtual bool readPixels(Image& out) const;
+
+  protected:
+    // Backend work. uploadTexture returns the handle for the new pixels; an
+    // update with a different size replaces them (and may change the handle).
+    virtual uint64_t uploadTexture(const Image& image, const TexParams& params) = 0;
+    virtual uint64_t reuploadTexture(uint64_t handle, const Image& image, bool sizeChanged,
+                                     const Rect& changed, const TexParams& params) = 0;
+    virtual void releaseTexture(uint64_t handle) = 0;
+    virtual void uploadTexParameters(uint64_t handle, const TexParams& params) = 0;
+    virtual void drawFrame(const RenderQueue& queue) = 0;
+
+  private:
+    std::unordered_set<Texture2D*> textures_;
+    uint64_t frames_ = 0;
+    FrameStats lastFrame_;
+    Color4B clearColor_{0, 0, 0, 255};
+};
+
+}  // namespace engine

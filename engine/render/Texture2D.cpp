@@ -1,0 +1,55 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/app/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+RefPtr<Texture2D> Texture2D::createWithImage(const Image& image) {
+    if (image.isEmpty()) {
+        return nullptr;
+    }
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    if (Renderer* renderer = Director::getInstance()->getRenderer()) {
+        renderer->createTexture(*texture, image);
+    } else {
+        texture->pixelsWide_ = image.getWidth();
+        texture->pixelsHigh_ = image.getHeight();
+    }
+    return texture;
+}
+
+Texture2D::~Texture2D() {
+    if (renderer_) {
+        renderer_->destroyTexture(*this);
+    }
+}
+
+void Texture2D::updateWithImage(const Image& image, const Rect& changed) {
+    if (image.isEmpty()) {
+        return;
+    }
+    if (renderer_) {
+        renderer_->updateTexture(*this, image, changed);
+    } else {
+        pixelsWide_ = image.getWidth();
+        pixelsHigh_ = image.getHeight();
+    }
+    Node::markSceneDirty();
+}
+
+Size Texture2D::getContentSize() const {
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    return {float(pixelsWide_) / scale, float(pixelsHigh_) / scale};
+}
+
+void Texture2D::setTexParameters(const TexParams& params) {
+    params_ = params;
+    if (renderer_) {
+        renderer_->applyTexParameters(*this);
+    }
+}
+
+}  // namespace engine

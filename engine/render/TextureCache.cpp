@@ -1,0 +1,185 @@
+#include "engine/render/TextureCache.h"
+
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+
+#include "engine/scheduler/Scheduler.h"
+#include "engine/services/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+// Plain file reading: FileUtils is main-thread only, so workers get full paths.
+std::vector<uint8_t> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::optional<Image> decodeFile(const std::string& path) {
+    const std::vector<uint8_t> bytes = readWholeFile(path);
+    Image image;
+    if (bytes.empty() || !image.initWithData(bytes.data(), bytes.size())) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+}  // namespace
+
+// What the main thread and the workers share; the mutex guards all of it.
+struct TextureCache::Shared {
+    struct Job {
+        uint64_t id;
+        std::string path;
+    };
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    std::unordered_map<uint64_t, std::optional<Image>> results;
+    bool stopping = false;
+};
+
+TextureCache::TextureCache(Scheduler& scheduler)
+    : scheduler_(scheduler), shared_(std::make_shared<Shared>()) {
+    for (int i = 0; i < kWorkerCount; ++i) {
+        workers_.emplace_back([this, shared = shared_] {
+            std::unique_lock lock(shared->mutex);
+            while (true) {
+                shared->wake.wait(lock, [&] { return shared->stopping || !shared->jobs.empty(); });
+                if (shared->stopping) {
+                    return;
+                }
+                const Shared::Job job = std::move(shared->jobs.front());
+                shared->jobs.pop_front();
+                lock.unlock();
+                std::optional<Image> image = decodeFile(job.path);
+                lock.lock();
+                shared->results.emplace(job.id, std::move(image));
+                lock.unlock();
+                scheduleDelivery();
+                lock.lock();
+            }
+        });
+    }
+}
+
+TextureCache::~TextureCache() {
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+    }
+    shared_->wake.notify_all();
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
+}
+
+std::string TextureCache::keyFor(const std::string& filename) const {
+    return FileUtils::getInstance()->fullPathForFilename(filename);
+}
+
+Texture2D* TextureCache::addImage(const std::string& filename) {
+    const std::string key = keyFor(filename);
+    if (key.empty()) {
+        return nullptr;
+    }
+    if (Texture2D* texture = getTextureForKey(key)) {
+        return texture;
+    }
+    Image image;
+    if (!image.initWithFile(key)) {
+        return nullptr;
+    }
+    return addImage(image, key);
+}
+
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+    RefPtr<Texture2D> texture = Texture2D::createWithImage(image);
+    if (!texture) {
+        return nullptr;
+    }
+    textures_[key] = texture;
+    return texture.get();
+}
+
+void TextureCache::addImageAsync(const std::string& filename, Callback callback) {
+    const uint64_t id = nextRequestId_++;
+    const std::string key = keyFor(filename);
+    RefPtr<Texture2D> cached = key.empty() ? nullptr : getTextureForKey(key);
+    const bool decode = !key.empty() && !cached;
+    pending_.push_back({id, key, std::move(callback), decode, cached});
+    if (decode) {
+        {
+            const std::lock_guard lock(shared_->mutex);
+            shared_->jobs.push_back({id, key});
+        }
+        shared_->wake.notify_one();
+    } else {
+        // Nothing to decode, but the answer still comes on a later frame, in turn.
+        scheduleDelivery();
+    }
+}
+
+// Any thread. The cache may be gone by the time the main thread runs this.
+void TextureCache::scheduleDelivery() {
+    scheduler_.performFunctionInMainThread([this, alive = std::weak_ptr<Shared>(shared_)] {
+        if (alive.lock()) {
+            deliverDecoded();
+        }
+    });
+}
+
+// Hands out finished requests from the front; stops at the first one whose
+// file is still being decoded, so callbacks run in request order.
+void TextureCache::deliverDecoded() {
+    while (!pending_.empty()) {
+        Pending& front = pending_.front();
+        RefPtr<Texture2D> texture = front.cached;
+        if (front.decoding) {
+            std::optional<Image> image;
+            {
+                const std::lock_guard lock(shared_->mutex);
+                const auto it = shared_->results.find(front.id);
+                if (it == shared_->results.end()) {
+                    return;
+                }
+                image = std::move(it->second);
+                shared_->results.erase(it);
+            }
+            texture = getTextureForKey(front.key);
+            if (!texture && image) {
+                texture = addImage(*image, front.key);
+            }
+        }
+        const Callback callback = std::move(front.callback);
+        pending_.pop_front();
+        if (callback) {
+            callback(texture.get());
+        }
+    }
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& filename) const {
+    auto it = textures_.find(filename);
+    if (it == textures_.end()) {
+        it = textures_.find(keyFor(filename));
+    }
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTextureForKey(const std::string& filename) {
+    if (textures_.erase(filename) == 0) {
+        textures_.erase(keyFor(filename));
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
+
+}  // namespace engine

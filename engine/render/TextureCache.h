@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class Scheduler;
+
+// Textures by file, loaded once and shared. Keys are full paths, so two names
+// of one file share a texture. Owned by the Director.
+//
+// addImageAsync decodes on a small pool of worker threads; the upload and the
+// callback happen on the main thread (through the scheduler's main-thread
+// queue), in the order the requests were made. A file that cannot be read or
+// decoded gives a null texture to its callback.
+class TextureCache {
+  public:
+    using Callback = std::function<void(Texture2D*)>;
+    static constexpr int kWorkerCount = 2;
+
+    explicit TextureCache(Scheduler& scheduler);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // Null when the file is missing or not an image.
+    Texture2D* addImage(const std::string& filename);
+    // Adds (or replaces) a texture made from pixels already decoded.
+    Texture2D* addImage(const Image& image, const std::string& key);
+    void addImageAsync(const std::string& filename, Callback callback);
+    Texture2D* getTextureForKey(const std::string& filename) const;
+    void removeTextureForKey(const std::string& filename);
+    // Forgets every texture; those still in use elsewhere stay alive there.
+    void removeAllTextures();
+    size_t getTextureCount() const { return textures_.size(); }
+    // Async requests whose callback has not run yet.
+    size_t getPendingCount() const { return pending_.size(); }
+
+  private:
+    struct Shared;
+    struct Pending {
+        uint64_t id;
+        std::string key;
+        Callback callback;
+        bool decoding;             // a worker is reading the file
+        RefPtr<Texture2D> cached;  // when the texture was there already
+    };
+
+    std::string keyFor(const std::string& filename) const;
+    void scheduleDelivery();
+    void deliverDecoded();
+
+    Scheduler& scheduler_;
+    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    std::deque<Pending> pending_;
+    uint64_t nextRequestId_ = 1;
+    std::shared_ptr<Shared> shared_;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace engine
