@@ -1,12 +1,20 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "game/app/GameConfig.h"
 
 namespace engine {
 class Scene;
 }
 
-// The screens the start-up hands over to. The consent screen is a plain
-// stand-in until the consent pages are built.
+// Where each screen leads. Screens ask here for the next one, so no screen
+// includes another's header and a screen still to be built can stand in as a
+// plain placeholder scene (named "<screen>_stand_in") until it exists.
 engine::RefPtr<engine::Scene> createHomeScreen();
 engine::RefPtr<engine::Scene> createConsentScreen(bool fromSettings);
+engine::RefPtr<engine::Scene> createLevelsScreen();
+engine::RefPtr<engine::Scene> createStagesScreen(int level);
+engine::RefPtr<engine::Scene> createChallengesScreen();
+engine::RefPtr<engine::Scene> createGameScreen(const GameConfig& config);
+engine::RefPtr<engine::Scene> createStageCompleteScreen(const GameConfig& config);
+engine::RefPtr<engine::Scene> createLevelCompleteScreen(int level);

@@ -1,10 +1,6 @@
 #include "game/ui/Bee.h"
 
-#include <cstdio>
-#include <vector>
-
-#include "engine/actions/Actions.h"
-#include "engine/scene/SpriteFrameCache.h"
+#include "game/ui/FrameAnimation.h"
 
 namespace {
 
@@ -47,15 +43,7 @@ void Bee::showAnim(BeeAnimType type, float delay) {
     }
     curRunningAnim_ = type;
     const FrameSet set = framesOf(type);
-    std::vector<engine::RefPtr<engine::SpriteFrame>> frames;
-    for (int i = 0; i < set.count; ++i) {
-        char name[40];
-        std::snprintf(name, sizeof name, set.format, i);
-        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
-            frames.emplace_back(frame);
-        }
-    }
-    auto animation = engine::Animation::createWithSpriteFrames(frames, kFrameSec);
+    auto animation = frameAnimation(set.format, set.count, kFrameSec);
     runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::Animate::create(animation),
                                        engine::CallFunc::create([this] { curRunningAnim_ = BEE_ANIM_NONE; })));
 }

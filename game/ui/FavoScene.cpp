@@ -12,12 +12,12 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/services/Random.h"
 #include "game/app/GameManager.h"
 #include "game/ui/Bee.h"
 #include "game/ui/CButton.h"
 #include "game/ui/CLabel.h"
+#include "game/ui/FrameAnimation.h"
 #include "game/ui/ShineSweep.h"
 
 namespace {
@@ -29,18 +29,6 @@ const engine::Color4B kCoinOutline{179, 100, 16, 255};
 constexpr const char* kCounterFont = "fonts/MuseoSansRounded-1000.ttf";
 constexpr const char* kWiggleKey = "bee_wiggle_anim";
 constexpr float kFrameSec = 1.0f / 30.0f;
-
-std::vector<engine::RefPtr<engine::SpriteFrame>> frames(const char* format, int count) {
-    std::vector<engine::RefPtr<engine::SpriteFrame>> result;
-    for (int i = 0; i < count; ++i) {
-        char name[48];
-        std::snprintf(name, sizeof name, format, i);
-        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
-            result.emplace_back(frame);
-        }
-    }
-    return result;
-}
 
 }  // namespace
 
@@ -109,7 +97,7 @@ void FavoScene::buildTopBar() {
         glisten->setAnchorPoint({0.5f, 1.0f});
         glisten->setPosition(width / 2, t);
         glisten->runAction(engine::RepeatForever::create(
-            engine::Animate::create(engine::Animation::createWithSpriteFrames(frames("honey_glisten_%d.png", 9), 0.33f))));
+            engine::Animate::create(frameAnimation("honey_glisten_%d.png", 9, 0.33f))));
         navBar->addChild(glisten);
     }
 
@@ -257,7 +245,7 @@ void FavoScene::showEarnCoinAnim(int coins) {
         coin->runAction(engine::Sequence::create(
             engine::Hide::create(), engine::DelayTime::create(appear), engine::Show::create(),
             engine::FadeIn::create(kFrameSec),
-            engine::Animate::create(engine::Animation::createWithSpriteFrames(frames("earn_coins_%d.png", 12), kFrameSec)),
+            engine::Animate::create(frameAnimation("earn_coins_%d.png", 12, kFrameSec)),
             engine::DelayTime::create(0.4f), engine::ScaleTo::create(1.0f / 6.0f, 1.15f),
             engine::ScaleTo::create(0.133333f, 1.0f)));
 
