@@ -11,6 +11,10 @@ struct HashCase {
     std::size_t expected;
 };
 
+void PrintTo(const HashCase& c, std::ostream* out) {
+    *out << "(" << c.pos.first << ", " << c.pos.second << ")";
+}
+
 class GridPosHashTest : public testing::TestWithParam<HashCase> {};
 
 TEST_P(GridPosHashTest, XorsRowWithDoubledColumnThenHalves) {

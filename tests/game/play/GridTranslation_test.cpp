@@ -10,6 +10,10 @@ struct ParityCase {
     int parity;
 };
 
+void PrintTo(const ParityCase& c, std::ostream* out) {
+    *out << "row " << c.row << " grid type " << c.gridType;
+}
+
 class RowParityTest : public testing::TestWithParam<ParityCase> {};
 
 TEST_P(RowParityTest, IsSignedRemainderOfRowPlusGridType) {
@@ -32,6 +36,12 @@ struct TranslationCase {
     int gridType;
     GridPos expected;
 };
+
+void PrintTo(const TranslationCase& c, std::ostream* out) {
+    *out << "tile (" << c.tile.first << ", " << c.tile.second << ") grabbed (" << c.grabbed.first
+         << ", " << c.grabbed.second << ") to (" << c.target.first << ", " << c.target.second
+         << ") grid type " << c.gridType;
+}
 
 class TranslateTileTest : public testing::TestWithParam<TranslationCase> {};
 
