@@ -74,7 +74,7 @@ Signal intro() {
 
 // Any button: a short, soft wooden pop.
 Signal click() {
-    Signal out = marimba(note(91), 0.06);
+    Signal out = marimba(note(86), 0.06);
     mixInto(out, glide({900.0, 600.0, 0.04, 0.001, 0.012}, kPure), 0.0, 0.4f);
     return out;
 }

@@ -58,6 +58,23 @@ double hump(double t, double peakSec, double endSec) {
     return c * c;
 }
 
+// Chamberlin state-variable band-pass (Q 1.6) whose centre may move every
+// sample; stable while the centre stays below fs/6.
+struct BandPass {
+    double low = 0.0;
+    double band = 0.0;
+
+    double process(double in, double centreHz) {
+        constexpr double kDamping = 1.0 / 1.6;
+        const double f =
+            2.0 * std::sin(std::numbers::pi * std::min(centreHz, kSampleRate / 6.5) / kSampleRate);
+        low += f * band;
+        const double high = in - low - kDamping * band;
+        band += f * high;
+        return band;
+    }
+};
+
 }  // namespace
 
 Signal struck(double baseHz, double seconds, std::span<const Partial> partials, double attackSec) {
@@ -122,22 +139,20 @@ Signal glide(const Glide& shape, std::span<const Partial> harmonics) {
 }
 
 Signal whoosh(double fromHz, double toHz, double seconds, double peakAt, unsigned seed) {
-    constexpr double kDamping = 1.0 / 1.6;  // 1/Q of the band-pass
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> white(-1.0, 1.0);
+    // Two band-passes in a row: steeper skirts, so the sweep sounds like air
+    // rather than hiss.
+    std::array<BandPass, 2> stages{};
     Signal out(samplesFor(seconds), 0.0f);
-    double low = 0.0;
-    double band = 0.0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / kSampleRate;
         const double centre = fromHz * std::pow(toHz / fromHz, t / seconds);
-        // Chamberlin state-variable filter; stable while the centre stays below fs/6.
-        const double f =
-            2.0 * std::sin(std::numbers::pi * std::min(centre, kSampleRate / 6.5) / kSampleRate);
-        low += f * band;
-        const double high = white(rng) - low - kDamping * band;
-        band += f * high;
-        out[i] = float(band * hump(t, peakAt * seconds, seconds));
+        double v = white(rng);
+        for (BandPass& stage : stages) {
+            v = stage.process(v, centre);
+        }
+        out[i] = float(v * hump(t, peakAt * seconds, seconds));
     }
     return normalised(std::move(out));
 }
