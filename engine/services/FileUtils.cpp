@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "engine/services/PlistReader.h"
 
@@ -32,14 +32,16 @@ bool isRegularFile(const std::string& path) {
 template <class Container>
 Container readWholeFile(const std::string& path) {
     Container contents;
-    if (path.empty()) {
+    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!file) {
         return contents;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return contents;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        contents.insert(contents.end(), buffer, buffer + got);
     }
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::fclose(file);
     return contents;
 }
 
@@ -69,10 +71,9 @@ void FileUtils::destroyInstance() {
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::string directory = asDirectory(path);
     std::erase(searchPaths_, directory);
+    searchPaths_.push_back(std::move(directory));
     if (front) {
-        searchPaths_.insert(searchPaths_.begin(), std::move(directory));
-    } else {
-        searchPaths_.push_back(std::move(directory));
+        std::rotate(searchPaths_.begin(), searchPaths_.end() - 1, searchPaths_.end());
     }
 }
 

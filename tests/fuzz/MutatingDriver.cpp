@@ -4,8 +4,6 @@
 // a failure repeats. The sanitizer build turns any memory error into a failure.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,13 +50,17 @@ std::string mutate(std::string input, std::mt19937& random) {
 int main(int argc, char** argv) {
     std::mt19937 random(20240611);
     for (int i = 1; i < argc; ++i) {
-        std::ifstream in(argv[i], std::ios::binary);
-        if (!in) {
+        std::FILE* file = std::fopen(argv[i], "rb");
+        if (!file) {
             std::fprintf(stderr, "cannot read seed %s\n", argv[i]);
             return 1;
         }
-        const std::string seed{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
+        std::string seed;
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+            seed.append(buffer, got);
+        }
+        std::fclose(file);
         run(seed);
         for (int m = 0; m < kMutationsPerSeed; ++m) {
             run(mutate(seed, random));
