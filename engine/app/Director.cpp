@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ void Director::resetInstance() {
         return;
     }
     instance->purgeScenes();
+    SpriteFrameCache::destroyInstance();
     Director* dying = instance;
     instance = nullptr;
     delete dying;

@@ -591,8 +591,7 @@ void Node::visitChildrenAndSelf(RenderQueue& queue, bool dirty) {
 
 void Node::visit(RenderQueue& queue, const AffineTransform& parentTransform, bool parentDirty) {
     if (!visible_) {
-        // Remember a moved parent for when the node shows again.
-        worldTransformDirty_ = worldTransformDirty_ || parentDirty;
+        skipVisit(parentDirty);
         return;
     }
     const bool dirty = refreshWorldTransform(parentTransform, parentDirty);

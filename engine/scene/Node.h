@@ -197,6 +197,9 @@ class Node : public Ref {
     // For visit() overrides: brings worldTransform_ up to date and says whether
     // it changed since the last visit (children must then recompute theirs).
     bool refreshWorldTransform(const AffineTransform& parentTransform, bool parentDirty);
+    // For visit() overrides that draw nothing this frame: a moved parent is
+    // remembered for the next visit.
+    void skipVisit(bool parentDirty) { worldTransformDirty_ = worldTransformDirty_ || parentDirty; }
     // Children of negative local z, then draw(), then the other children.
     void visitChildrenAndSelf(RenderQueue& queue, bool dirty);
     AffineTransform worldTransform_;
