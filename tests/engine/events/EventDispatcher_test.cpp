@@ -144,6 +144,10 @@ const OrderCase kOrderCases[] = {
      {"a", "b"}},
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TouchOrderTest : public EventDispatcherTest, public testing::WithParamInterface<OrderCase> {};
 
 TEST_P(TouchOrderTest, FrontMostNodeIsAskedFirst) {
