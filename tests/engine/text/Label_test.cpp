@@ -4,10 +4,16 @@
 
 #include <memory>
 
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/MoveActions.h"
+#include "engine/actions/RotateActions.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "engine/app/Director.h"
 #include "engine/backend/headless/HeadlessRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "engine/text/FontAtlasCache.h"
@@ -284,6 +290,43 @@ TEST_F(LabelTest, CentredLinesBreakAtTheMaxLineWidth) {
     const auto& letters = label->getLayout().getLetters();
     const float secondLine = naturalWidth(U"progress");
     EXPECT_NEAR(letters[10].pen.x, (width - secondLine) / 2, 1e-3);
+}
+
+TEST_F(LabelTest, LettersBounceWithActionsInARunningScene) {
+    const auto scene = Scene::create();
+    const auto label = makeLabel("STAGE");
+    label->setPosition(400, 600);
+    scene->addChild(label.get());
+    Director* director = Director::getInstance();
+    director->runWithScene(scene.get());
+    director->mainLoop(1.0f / 60);
+    const std::vector<Quad> home = director->getRenderQueue().getQuads();
+    ASSERT_EQ(home.size(), 5u);
+
+    for (int i = 0; i < label->getStringLength(); ++i) {
+        const float angle = i == 4 ? -5.0f : 2.0f;
+        label->getLetter(i)->runAction(Sequence::create(
+            {Spawn::create({MoveBy::create(0.2f, Vec2(0, -12)), RotateBy::create(0.2f, angle)}),
+             Spawn::create({MoveBy::create(0.1f, Vec2(0, 12)), RotateBy::create(0.1f, -angle)})}));
+    }
+    for (int frame = 0; frame < 12; ++frame) {
+        director->mainLoop(1.0f / 60);
+    }
+    const std::vector<Quad> low = director->getRenderQueue().getQuads();
+    ASSERT_EQ(low.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(centreOf(low[i]).y, centreOf(home[i]).y - 12, 0.01) << i;
+        EXPECT_NE(low[i].topLeft.position.x, home[i].topLeft.position.x) << i;
+    }
+    for (int frame = 0; frame < 7; ++frame) {
+        director->mainLoop(1.0f / 60);
+    }
+    const std::vector<Quad> back = director->getRenderQueue().getQuads();
+    ASSERT_EQ(back.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(back[i].topLeft.position.x, home[i].topLeft.position.x, 0.01) << i;
+        EXPECT_NEAR(back[i].topLeft.position.y, home[i].topLeft.position.y, 0.01) << i;
+    }
 }
 
 }  // namespace
