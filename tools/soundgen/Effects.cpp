@@ -200,8 +200,8 @@ std::span<const Effect> allEffects() {
 }
 
 const Effect* findEffect(std::string_view name) {
-    const auto found = std::find_if(kEffects.begin(), kEffects.end(),
-                                    [&](const Effect& e) { return e.name == name; });
+    const auto* const found = std::find_if(kEffects.begin(), kEffects.end(),
+                                           [&](const Effect& e) { return e.name == name; });
     return found == kEffects.end() ? nullptr : &*found;
 }
 

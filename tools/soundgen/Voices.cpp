@@ -40,7 +40,7 @@ Signal normalised(Signal signal) {
 // Voices cut off while still ringing would click: the last `share` of the
 // signal fades out along a raised cosine.
 void releaseTail(Signal& signal, double share) {
-    const std::size_t n = std::size_t(double(signal.size()) * share);
+    const auto n = std::size_t(double(signal.size()) * share);
     for (std::size_t i = 0; i < n; ++i) {
         signal[signal.size() - 1 - i] *=
             float(0.5 - 0.5 * std::cos(std::numbers::pi * double(i) / double(n)));
