@@ -44,7 +44,7 @@ const AtlasGlyph& FontAtlas::getGlyph(char32_t character, float outlineSize, flo
     return glyphs_.emplace(key, pack(bitmap)).first->second;
 }
 
-bool FontAtlas::fits(const Page& page, int width, int height) const {
+bool FontAtlas::fits(const Page& page, int width, int height) {
     const int pageWidth = page.image.getWidth();
     const int pageHeight = page.image.getHeight();
     int y = page.shelfY;
@@ -105,17 +105,17 @@ AtlasGlyph FontAtlas::pack(const GlyphBitmap& bitmap) {
     return glyph;
 }
 
-Texture2D* FontAtlas::getPageTexture(size_t index) {
-    Page& page = pages_[index];
+Texture2D* FontAtlas::getPageTexture(size_t page) {
+    Page& entry = pages_[page];
     const Renderer* current = Director::getInstance()->getRenderer();
-    if (!page.texture || page.texture->getRenderer() != current) {
-        page.texture = Texture2D::createWithImage(page.image);
-        page.hasChanges = false;
-    } else if (page.hasChanges) {
-        page.texture->updateWithImage(page.image, page.changed);
-        page.hasChanges = false;
+    if (!entry.texture || entry.texture->getRenderer() != current) {
+        entry.texture = Texture2D::createWithImage(entry.image);
+        entry.hasChanges = false;
+    } else if (entry.hasChanges) {
+        entry.texture->updateWithImage(entry.image, entry.changed);
+        entry.hasChanges = false;
     }
-    return page.texture.get();
+    return entry.texture.get();
 }
 
 }  // namespace engine

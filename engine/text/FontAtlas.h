@@ -57,7 +57,7 @@ class FontAtlas : public Ref {
 
     explicit FontAtlas(RefPtr<FontFace> face) : face_(std::move(face)) {}
     AtlasGlyph pack(const GlyphBitmap& bitmap);
-    bool fits(const Page& page, int width, int height) const;
+    static bool fits(const Page& page, int width, int height);
     void addPage(int width, int height);
 
     RefPtr<FontFace> face_;

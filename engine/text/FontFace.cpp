@@ -132,14 +132,14 @@ GlyphBitmap FontFace::rasterize(char32_t character, int outlinePixels) const {
             stroker_ = nullptr;
             return result;
         }
-        FT_Stroker_Set(stroker_, static_cast<FT_Fixed>(outlinePixels * 64),
+        FT_Stroker_Set(stroker_, static_cast<FT_Fixed>(outlinePixels) * 64,
                        FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
         // The outside border alone, filled, is the glyph grown by the radius.
-        if (FT_Glyph_StrokeBorder(&holder.glyph, stroker_, false, true) != 0) {
+        if (FT_Glyph_StrokeBorder(&holder.glyph, stroker_, /*inside=*/0, /*destroy=*/1) != 0) {
             return result;
         }
     }
-    if (FT_Glyph_To_Bitmap(&holder.glyph, FT_RENDER_MODE_NORMAL, nullptr, true) != 0) {
+    if (FT_Glyph_To_Bitmap(&holder.glyph, FT_RENDER_MODE_NORMAL, nullptr, /*destroy=*/1) != 0) {
         return result;
     }
     const auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(holder.glyph);

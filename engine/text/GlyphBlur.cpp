@@ -9,7 +9,7 @@ namespace {
 
 std::vector<float> gaussianKernel(int radius) {
     const float sigma = static_cast<float>(radius) / 2.0f;
-    std::vector<float> kernel(size_t(2 * radius + 1));
+    std::vector<float> kernel(2 * size_t(radius) + 1);
     float sum = 0;
     for (int i = -radius; i <= radius; ++i) {
         const float weight = std::exp(-static_cast<float>(i * i) / (2 * sigma * sigma));

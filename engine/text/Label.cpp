@@ -20,7 +20,7 @@ class LabelLetter : public Sprite {
         letter->init();
         return letter;
     }
-    void draw(RenderQueue&, const AffineTransform&) override {}
+    void draw(RenderQueue& /*queue*/, const AffineTransform& /*worldTransform*/) override {}
 };
 
 uint8_t multiply(uint8_t a, uint8_t b) {
