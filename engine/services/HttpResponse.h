@@ -26,7 +26,7 @@ class HttpResponse : public Ref {
     // The HTTP status, or 0 when no answer came (no connection, timeout, no transport).
     int getResponseCode() const { return responseCode_; }
     const std::vector<char>& getResponseData() const { return data_; }
-    std::string getResponseDataString() const { return std::string(data_.begin(), data_.end()); }
+    std::string getResponseDataString() const { return {data_.begin(), data_.end()}; }
     // Why the request failed; empty when it succeeded.
     const std::string& getErrorMessage() const { return errorMessage_; }
 

@@ -7,8 +7,9 @@ namespace {
 // Where there is no Java layer every method is missing.
 class AbsentJavaBridge : public JavaBridge {
   public:
-    JavaValue callStaticMethod(const std::string&, const std::string&, const std::string&,
-                               const std::vector<JavaValue>&) override {
+    JavaValue callStaticMethod(const std::string& /*className*/, const std::string& /*methodName*/,
+                               const std::string& /*signature*/,
+                               const std::vector<JavaValue>& /*args*/) override {
         return {};
     }
 };
