@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/LayerColor.h"
+#include "engine/events/Event.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

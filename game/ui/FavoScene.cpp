@@ -251,9 +251,9 @@ void FavoScene::showEarnCoinAnim(int coins) {
 
         const float wait = 2.0f / 3.0f + appear * float(engine::random0To1());
         const float distance = at.distance(target);
-        engine::ccBezierConfig path;
-        path.controlPoint_1 = at + Vec2(float(engine::random0To1() * 40 - 20), distance / 3);
-        path.controlPoint_2 = at + Vec2(float(engine::random0To1() * 40 - 20), 2 * distance / 3);
+        engine::BezierConfig path;
+        path.controlPoint1 = at + Vec2(float(engine::random0To1() * 40 - 20), distance / 3);
+        path.controlPoint2 = at + Vec2(float(engine::random0To1() * 40 - 20), 2 * distance / 3);
         path.endPosition = target;
         coin->runAction(engine::Sequence::create(
             engine::DelayTime::create(wait),
