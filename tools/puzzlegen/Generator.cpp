@@ -30,16 +30,16 @@ class Draft {
         }
     }
 
-    int rows() const { return rows_; }
-    int columns() const { return columns_; }
-    int gridType() const { return gridType_; }
-    bool inside(GridPos pos) const {
+    [[nodiscard]] int rows() const { return rows_; }
+    [[nodiscard]] int columns() const { return columns_; }
+    [[nodiscard]] int gridType() const { return gridType_; }
+    [[nodiscard]] bool inside(GridPos pos) const {
         return pos.first >= 0 && pos.first < rows_ && pos.second >= 0 && pos.second < columns_;
     }
     int& mark(GridPos pos) { return marks_[index(pos)]; }
-    int mark(GridPos pos) const { return marks_[index(pos)]; }
+    [[nodiscard]] int mark(GridPos pos) const { return marks_[index(pos)]; }
 
-    std::vector<GridPos> positionsMarked(int wanted) const {
+    [[nodiscard]] std::vector<GridPos> positionsMarked(int wanted) const {
         std::vector<GridPos> found;
         for (int r = 0; r < rows_; ++r) {
             for (int c = 0; c < columns_; ++c) {
@@ -52,7 +52,7 @@ class Draft {
     }
 
     // The position and its mirror image (one position on the axis, or when not mirrored).
-    std::vector<GridPos> withMirror(GridPos pos) const {
+    [[nodiscard]] std::vector<GridPos> withMirror(GridPos pos) const {
         if (!mirrored_) {
             return {pos};
         }
@@ -65,7 +65,7 @@ class Draft {
         return {pos, image};
     }
 
-    int neighboursMarked(GridPos pos, int wanted) const {
+    [[nodiscard]] int neighboursMarked(GridPos pos, int wanted) const {
         int count = 0;
         for (const GridPos& n : hexNeighbours(pos, gridType_)) {
             count += inside(n) && mark(n) == wanted ? 1 : 0;
@@ -73,17 +73,14 @@ class Draft {
         return count;
     }
 
-    bool touchesOutside(GridPos pos) const {
-        for (const GridPos& n : hexNeighbours(pos, gridType_)) {
-            if (!inside(n) || mark(n) == kGap) {
-                return true;
-            }
-        }
-        return false;
+    [[nodiscard]] bool touchesOutside(GridPos pos) const {
+        const auto neighbours = hexNeighbours(pos, gridType_);
+        return std::any_of(neighbours.begin(), neighbours.end(),
+                           [&](GridPos n) { return !inside(n) || mark(n) == kGap; });
     }
 
     // All positions marked `wanted` form one connected region.
-    bool connected(int wanted) const {
+    [[nodiscard]] bool connected(int wanted) const {
         const std::vector<GridPos> all = positionsMarked(wanted);
         if (all.empty()) {
             return true;
@@ -107,8 +104,9 @@ class Draft {
     }
 
   private:
-    std::size_t index(GridPos pos) const {
-        return static_cast<std::size_t>(pos.first * columns_ + pos.second);
+    [[nodiscard]] std::size_t index(GridPos pos) const {
+        return static_cast<std::size_t>(pos.first) * static_cast<std::size_t>(columns_) +
+               static_cast<std::size_t>(pos.second);
     }
 
     int rows_;
@@ -148,12 +146,9 @@ void convertCells(Draft& draft, int count, int to, Random& random, Check accepta
 }
 
 bool everyCellHasNeighbours(const Draft& draft, int minimum) {
-    for (const GridPos& pos : draft.positionsMarked(kCell)) {
-        if (draft.neighboursMarked(pos, kCell) < minimum) {
-            return false;
-        }
-    }
-    return true;
+    const std::vector<GridPos> cells = draft.positionsMarked(kCell);
+    return std::all_of(cells.begin(), cells.end(),
+                       [&](GridPos pos) { return draft.neighboursMarked(pos, kCell) >= minimum; });
 }
 
 // Cuts the cells into pieces one at a time, each grown from a cell on the edge of what is
@@ -197,7 +192,7 @@ class Cutter {
   private:
     static int key(GridPos pos) { return positionIndex(pos); }
 
-    int neighboursLeft(GridPos pos) const {
+    [[nodiscard]] int neighboursLeft(GridPos pos) const {
         int count = 0;
         for (const GridPos& n : hexNeighbours(pos, draft_.gridType())) {
             count += left_.contains(key(n)) && draft_.inside(n) ? 1 : 0;
@@ -262,7 +257,7 @@ class Cutter {
 
     // Every connected part of what is left must take a whole number of pieces, and together
     // they must take exactly the pieces still to cut.
-    bool remainderCanBeCut(int piecesLeft) const {
+    [[nodiscard]] bool remainderCanBeCut(int piecesLeft) const {
         std::set<int> unseen = left_;
         int fewestPieces = 0;
         int mostPieces = 0;
@@ -310,7 +305,10 @@ bool shapesDistinct(const std::vector<std::vector<GridPos>>& pieces, int gridTyp
 // The smallest rectangle holding every cell; cutting an odd number of rows off the top
 // swaps which rows are shifted, so the grid type follows.
 Puzzle cropped(const Puzzle& full) {
-    int top = full.rows, bottom = -1, left = full.columns, right = -1;
+    int top = full.rows;
+    int bottom = -1;
+    int left = full.columns;
+    int right = -1;
     for (int r = 0; r < full.rows; ++r) {
         for (int c = 0; c < full.columns; ++c) {
             if (full.at({r, c}) != kNoCell) {

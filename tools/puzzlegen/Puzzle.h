@@ -39,17 +39,18 @@ struct Puzzle {
           gridType(type),
           values(static_cast<std::size_t>(rowCount * columnCount), fill) {}
 
-    bool contains(GridPos pos) const {
+    [[nodiscard]] bool contains(GridPos pos) const {
         return pos.first >= 0 && pos.first < rows && pos.second >= 0 && pos.second < columns;
     }
-    int at(GridPos pos) const { return values[index(pos)]; }
+    [[nodiscard]] int at(GridPos pos) const { return values[index(pos)]; }
     void set(GridPos pos, int value) { values[index(pos)] = value; }
 
     friend bool operator==(const Puzzle&, const Puzzle&) = default;
 
   private:
-    std::size_t index(GridPos pos) const {
-        return static_cast<std::size_t>(pos.first * columns + pos.second);
+    [[nodiscard]] std::size_t index(GridPos pos) const {
+        return static_cast<std::size_t>(pos.first) * static_cast<std::size_t>(columns) +
+               static_cast<std::size_t>(pos.second);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <cstddef>
 #include <sstream>
 
 namespace {
@@ -49,7 +50,7 @@ std::string puzzleText(const Puzzle& puzzle) {
     std::ostringstream out;
     out << "[\n";
     for (int r = 0; r < puzzle.rows; ++r) {
-        const auto begin = puzzle.values.begin() + r * puzzle.columns;
+        const auto begin = puzzle.values.begin() + static_cast<std::ptrdiff_t>(r) * puzzle.columns;
         out << "  [" << joined(std::vector<int>(begin, begin + puzzle.columns)) << "],\n";
     }
     out << "  " << puzzle.gridType << "\n]\n";

@@ -46,7 +46,7 @@ std::vector<std::string> puzzleFaults(const Puzzle& puzzle) {
     }
     const std::vector<PieceTiles> pieces = collectPieces(puzzle);
     if (pieces.size() < 2) {
-        faults.push_back("fewer than two pieces");
+        faults.emplace_back("fewer than two pieces");
     }
     for (const PieceTiles& piece : pieces) {
         const std::string name = "piece " + std::to_string(piece.type);
@@ -58,7 +58,7 @@ std::vector<std::string> puzzleFaults(const Puzzle& puzzle) {
     }
     if (!rowHasCell(puzzle, 0) || !rowHasCell(puzzle, puzzle.rows - 1) ||
         !columnHasCell(puzzle, 0) || !columnHasCell(puzzle, puzzle.columns - 1)) {
-        faults.push_back("an outer row or column holds no cell");
+        faults.emplace_back("an outer row or column holds no cell");
     }
     return faults;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <climits>
+#include <utility>
 
 #include "Placements.h"
 
@@ -18,8 +19,8 @@ struct Candidate {
 // the fewest placements that could cover it, whichever is smaller (pieces win ties).
 class Search {
   public:
-    Search(const Puzzle& puzzle, const std::vector<PieceTiles>& pieces, int solutionLimit)
-        : puzzle_(puzzle), limit_(solutionLimit), pieces_(pieces) {
+    Search(const Puzzle& puzzle, std::vector<PieceTiles> pieces, int solutionLimit)
+        : puzzle_(puzzle), limit_(solutionLimit), pieces_(std::move(pieces)) {
         toCover_ = freeCells(puzzle);
         for (int index = 0; index < kMaxPositions; ++index) {
             if (toCover_.test(static_cast<std::size_t>(index))) {

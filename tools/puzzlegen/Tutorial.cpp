@@ -44,21 +44,21 @@ std::vector<std::string> tutorialFaults(const Puzzle& puzzle) {
     const CellSet firstCells = solutionCells(first);
     const CellSet secondCells = solutionCells(second);
     if (!touchesColumn(firstCells, kFirstPieceColumn)) {
-        faults.push_back("piece 3 covers no cell of column 5");
+        faults.emplace_back("piece 3 covers no cell of column 5");
     }
     if (!touchesRow(secondCells, kSecondPieceRow)) {
-        faults.push_back("piece 1 covers no cell of row 0");
+        faults.emplace_back("piece 1 covers no cell of row 0");
     }
     for (const CellSet& drop : piecePlacements(puzzle, first)) {
         if (drop != firstCells && touchesColumn(drop, kFirstPieceColumn)) {
-            faults.push_back("piece 3 can be dropped into column 5 off its solution place");
+            faults.emplace_back("piece 3 can be dropped into column 5 off its solution place");
             break;
         }
     }
     for (const CellSet& drop : piecePlacements(puzzle, second)) {
         if (drop != secondCells && (drop & firstCells).none() &&
             touchesRow(drop, kSecondPieceRow)) {
-            faults.push_back("piece 1 can be dropped into row 0 off its solution place");
+            faults.emplace_back("piece 1 can be dropped into row 0 off its solution place");
             break;
         }
     }

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Grade.h"
@@ -33,7 +34,7 @@ constexpr int kEarlyLevels = 5;  // weeks must be harder than these
 
 class Checker {
   public:
-    Checker(const fs::path& folder, std::ostream& out) : folder_(folder), out_(out) {}
+    Checker(fs::path folder, std::ostream& out) : folder_(std::move(folder)), out_(out) {}
 
     int run() {
         readLists();
@@ -222,7 +223,7 @@ class Checker {
              << "\n";
     }
 
-    double meanGrade(const std::vector<int>& numbers) const {
+    [[nodiscard]] double meanGrade(const std::vector<int>& numbers) const {
         double sum = 0.0;
         int count = 0;
         for (int n : numbers) {
