@@ -71,7 +71,7 @@ TEST_P(LayerGradientTest, CornersRunFromStartToEndAlongTheVector) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, LayerGradientTest, testing::ValuesIn(kGradients),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LayersTest, GradientMixesColoursAndTheNodeOpacityScalesBoth) {
     auto layer = LayerGradient::create({200, 0, 0, 255}, {0, 0, 100, 128}, {0, 1});

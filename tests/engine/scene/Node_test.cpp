@@ -105,7 +105,7 @@ TEST_P(NodePlacementTest, ConvertsBetweenNodeAndWorldSpace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, NodePlacementTest, testing::ValuesIn(kPlacements),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class NodeTest : public HeadlessDirectorTest {};
 
