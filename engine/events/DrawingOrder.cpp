@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-bool drawsBefore(const Node* a, const Node* b) {
+bool drawsBefore(const RefPtr<Node>& a, const RefPtr<Node>& b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) {
         return a->getLocalZOrder() < b->getLocalZOrder();
     }
@@ -24,31 +24,31 @@ class TreeWalk {
     void visit(const Node* node, float inheritedGlobalZ) {
         const float globalZ =
             node->getGlobalZOrder() != 0 ? node->getGlobalZOrder() : inheritedGlobalZ;
-        const std::vector<const Node*> children = sortedChildren(node);
+        const auto& children = node->getChildren();
+        // The renderer sorts a child list lazily; an unsorted one is walked through a sorted copy.
+        if (std::is_sorted(children.begin(), children.end(), drawsBefore)) {
+            visitChildrenAndSelf(node, children, globalZ);
+        } else {
+            auto sorted = children;
+            std::sort(sorted.begin(), sorted.end(), drawsBefore);
+            visitChildrenAndSelf(node, sorted, globalZ);
+        }
+    }
+
+  private:
+    void visitChildrenAndSelf(const Node* node, const std::vector<RefPtr<Node>>& children,
+                              float globalZ) {
         auto child = children.begin();
         for (; child != children.end() && (*child)->getLocalZOrder() < 0; ++child) {
-            visit(*child, globalZ);
+            visit(child->get(), globalZ);
         }
         if (wanted_.contains(node)) {
             ranks_[node] = {globalZ, nextIndex_};
         }
         ++nextIndex_;
         for (; child != children.end(); ++child) {
-            visit(*child, globalZ);
+            visit(child->get(), globalZ);
         }
-    }
-
-  private:
-    static std::vector<const Node*> sortedChildren(const Node* node) {
-        std::vector<const Node*> children;
-        children.reserve(node->getChildrenCount());
-        for (const auto& child : node->getChildren()) {
-            children.push_back(child.get());
-        }
-        if (!std::is_sorted(children.begin(), children.end(), drawsBefore)) {
-            std::stable_sort(children.begin(), children.end(), drawsBefore);
-        }
-        return children;
     }
 
     const std::unordered_set<const Node*>& wanted_;
