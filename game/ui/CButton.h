@@ -3,7 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/text/Label.h"
 #include "engine/text/TextAlignment.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/ui/ImageView.h"
 
 // Every tappable control of the game: an image that gives a short scale pulse
@@ -13,6 +15,7 @@ class CButton : public engine::ImageView {
 public:
     // type: 0 = an image file, 1 = a sprite frame of the loaded sheets.
     static engine::RefPtr<CButton> create(const std::string& image, int color = -1, int type = 1);
+    using engine::ImageView::init;
     bool init(const std::string& image, int color, int type);
     ~CButton() override;
     const char* getTypeName() const override { return "CButton"; }

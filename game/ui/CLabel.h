@@ -9,6 +9,7 @@
 class CLabel : public engine::Label {
 public:
     static engine::RefPtr<CLabel> create(const std::string& text, float fontSize, const std::string& fontFile);
+    using engine::Label::init;
     bool init(const std::string& text, float fontSize, const std::string& fontFile);
     const char* getTypeName() const override { return "CLabel"; }
 

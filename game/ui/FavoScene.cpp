@@ -6,6 +6,8 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
+#include "engine/app/View.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
