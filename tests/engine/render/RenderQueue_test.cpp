@@ -1,0 +1,202 @@
+#include "engine/render/RenderQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../HeadlessDirectorTest.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+namespace {
+
+enum class Look { TextureA, TextureB, TextureAAdditive, Solid };
+
+struct BatchCase {
+    const char* name;
+    std::vector<Look> draws;
+    uint32_t drawCalls;
+};
+
+void PrintTo(const BatchCase& batch, std::ostream* out) {
+    *out << batch.name;
+}
+
+const BatchCase kBatches[] = {
+    {"SameTextureAndBlendIsOneCall", {Look::TextureA, Look::TextureA, Look::TextureA}, 1},
+    {"TextureChangeSplits", {Look::TextureA, Look::TextureB, Look::TextureA}, 3},
+    {"BlendChangeSplits", {Look::TextureA, Look::TextureAAdditive, Look::TextureA}, 3},
+    {"SolidBetweenTexturedSplits", {Look::TextureA, Look::Solid, Look::TextureA}, 3},
+    {"ConsecutiveSolidsJoin", {Look::Solid, Look::Solid, Look::TextureB, Look::TextureB}, 2},
+};
+
+class RenderQueueTest : public HeadlessDirectorTest {
+  protected:
+    void SetUp() override {
+        HeadlessDirectorTest::SetUp();
+        textureA = makeTexture(4, 4);
+        textureB = makeTexture(4, 4);
+    }
+
+    Material materialOf(Look look) const {
+        switch (look) {
+            case Look::TextureA:
+                return {textureA, BlendMode::Normal};
+            case Look::TextureB:
+                return {textureB, BlendMode::Normal};
+            case Look::TextureAAdditive:
+                return {textureA, BlendMode::Additive};
+            case Look::Solid:
+                break;
+        }
+        return {};
+    }
+
+    // Two quads per command; the first corner's x tells the command apart.
+    void add(Look look, float globalZ, float id) {
+        queue.setGlobalZ(globalZ);
+        Quad* quads = queue.addQuads(materialOf(look), 2, nullptr);
+        quads[0].bottomLeft.position.x = id;
+        quads[1].bottomLeft.position.x = id;
+    }
+
+    std::vector<float> drawnIds() const {
+        std::vector<float> ids;
+        for (const RenderStep& step : queue.getSteps()) {
+            for (uint32_t q = 0; q < step.quadCount; q += 2) {
+                ids.push_back(queue.getQuads()[step.firstQuad + q].bottomLeft.position.x);
+            }
+        }
+        return ids;
+    }
+
+    RefPtr<Texture2D> textureA;
+    RefPtr<Texture2D> textureB;
+    RenderQueue queue;
+};
+
+class RenderQueueBatchTest : public RenderQueueTest,
+                             public testing::WithParamInterface<BatchCase> {};
+
+TEST_P(RenderQueueBatchTest, ConsecutiveQuadsOfOneLookShareADrawCall) {
+    const BatchCase& batch = GetParam();
+    for (Look look : batch.draws) {
+        add(look, 0, 0);
+    }
+    queue.finish();
+    const FrameStats stats = queue.getStats();
+    EXPECT_EQ(stats.drawCalls, batch.drawCalls);
+    EXPECT_EQ(stats.quads, 2 * batch.draws.size());
+    EXPECT_EQ(stats.vertices, 8 * batch.draws.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, RenderQueueBatchTest, testing::ValuesIn(kBatches),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(RenderQueueTest, GlobalZSortsStablyAndRejoinsBatches) {
+    add(Look::TextureA, 1, 1);
+    add(Look::TextureB, 0, 2);
+    add(Look::TextureA, 1, 3);
+    add(Look::TextureB, -1, 4);
+    add(Look::TextureB, 0, 5);
+    queue.finish();
+    EXPECT_EQ(queue.getDrawOrder(), (std::vector<uint32_t>{3, 1, 4, 0, 2}));
+    EXPECT_EQ(drawnIds(), (std::vector<float>{4, 2, 5, 1, 3}));
+    // B, B, B then A, A: two calls where submission order needed five.
+    EXPECT_EQ(queue.getStats().drawCalls, 2u);
+}
+
+TEST_F(RenderQueueTest, ClippingGroupSortsAsOnePieceAtItsOwnGlobalZ) {
+    add(Look::TextureA, 0, 1);
+    queue.setGlobalZ(-1);
+    queue.beginClip({0.5f, false}, nullptr);
+    add(Look::Solid, -1, 2);
+    queue.beginClipContent();
+    add(Look::TextureB, 3, 3);
+    add(Look::TextureB, -1, 4);
+    queue.setGlobalZ(-1);
+    queue.endClip();
+    add(Look::TextureA, 0, 5);
+    queue.finish();
+
+    using Step = RenderStep::Type;
+    std::vector<Step> types;
+    for (const RenderStep& step : queue.getSteps()) {
+        types.push_back(step.type);
+    }
+    EXPECT_EQ(types, (std::vector<Step>{Step::BeginStencil, Step::Draw, Step::BeginContent,
+                                        Step::Draw, Step::EndClip, Step::Draw}));
+    // Inside the group the content is sorted too; outside, ties keep their order.
+    EXPECT_EQ(drawnIds(), (std::vector<float>{2, 4, 3, 1, 5}));
+    EXPECT_EQ(queue.getSteps()[0].clip.alphaThreshold, 0.5f);
+}
+
+TEST_F(RenderQueueTest, ClearKeepsNothingOfThePreviousFrame) {
+    add(Look::TextureA, 2, 1);
+    queue.finish();
+    queue.clear();
+    add(Look::TextureB, 0, 7);
+    queue.finish();
+    EXPECT_EQ(queue.getCommands().size(), 1u);
+    EXPECT_EQ(drawnIds(), std::vector<float>{7});
+    EXPECT_EQ(queue.getGlobalZ(), 0);
+}
+
+class SceneDrawingOrderTest : public HeadlessDirectorTest {
+  protected:
+    void SetUp() override {
+        HeadlessDirectorTest::SetUp();
+        texture = makeTexture(4, 4);
+    }
+
+    Sprite* addSprite(Node* parent, const std::string& name, float globalZ = 0, int localZ = 0) {
+        auto sprite = Sprite::createWithTexture(texture);
+        sprite->setName(name);
+        sprite->setGlobalZOrder(globalZ);
+        parent->addChild(sprite, localZ);
+        return sprite;
+    }
+
+    std::vector<std::string> drawnNames() const {
+        const RenderQueue& queue = director()->getRenderQueue();
+        std::vector<std::string> names;
+        for (uint32_t index : queue.getDrawOrder()) {
+            names.push_back(queue.getCommands()[index].node->getName());
+        }
+        return names;
+    }
+
+    RefPtr<Texture2D> texture;
+};
+
+TEST_F(SceneDrawingOrderTest, GlobalZDrawsASubtreeAfterEverythingLower) {
+    Scene* scene = startScene();
+    addSprite(scene, "a");
+    Sprite* b = addSprite(scene, "b", 1);
+    addSprite(b, "b-child");
+    addSprite(b, "b-under", 0, -1);
+    addSprite(scene, "c");
+    addSprite(scene, "behind", -1);
+    runFrames(1);
+    EXPECT_EQ(drawnNames(),
+              (std::vector<std::string>{"behind", "a", "c", "b-under", "b", "b-child"}));
+}
+
+TEST_F(SceneDrawingOrderTest, HeadlessRendererCountsEveryFrame) {
+    Scene* scene = startScene();
+    for (int i = 0; i < 5; ++i) {
+        addSprite(scene, "s");
+    }
+    renderer->resetTotals();
+    runFrames(3);
+    EXPECT_EQ(renderer->getTotals().frames, 3u);
+    EXPECT_EQ(renderer->getTotals().drawCalls, 3u);
+    EXPECT_EQ(renderer->getTotals().quads, 15u);
+    EXPECT_EQ(renderer->getTotals().vertices, 60u);
+    EXPECT_EQ(renderer->getLastFrameStats().quads, 5u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/render/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../HeadlessDirectorTest.h"
+#include "../services/TempDir.h"
+#include "engine/services/FileUtils.h"
+
+namespace engine {
+namespace {
+
+class TextureCacheTest : public HeadlessDirectorTest {
+  protected:
+    void SetUp() override {
+        HeadlessDirectorTest::SetUp();
+        FileUtils::getInstance()->setSearchPaths({dir.path()});
+        writeImage("small.png", 4, 2);
+        writeImage("other.png", 8, 8);
+    }
+    void TearDown() override {
+        HeadlessDirectorTest::TearDown();
+        FileUtils::destroyInstance();
+    }
+
+    void writeImage(const std::string& name, int width, int height) {
+        Image image;
+        image.initWithColor(width, height, {9, 8, 7, 255});
+        ASSERT_TRUE(image.saveToPNG(dir.file(name)));
+    }
+
+    // Frames until every async request has been answered; decoding happens on
+    // worker threads, so this waits a little between frames.
+    void runUntilDelivered() {
+        for (int i = 0; i < 2000 && cache().getPendingCount() > 0; ++i) {
+            runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(cache().getPendingCount(), 0u);
+    }
+
+    static TextureCache& cache() { return *director()->getTextureCache(); }
+
+    TempDir dir;
+};
+
+TEST_F(TextureCacheTest, LoadsAFileOnceAndSharesTheTexture) {
+    Texture2D* first = cache().addImage("small.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getPixelsWide(), 4);
+    EXPECT_EQ(first->getPixelsHigh(), 2);
+    EXPECT_EQ(cache().addImage("small.png"), first);
+    EXPECT_EQ(cache().addImage(dir.file("small.png")), first);
+    EXPECT_EQ(cache().getTextureForKey("small.png"), first);
+    EXPECT_EQ(cache().getTextureCount(), 1u);
+    EXPECT_NE(first->getBackendHandle(), 0u);
+}
+
+TEST_F(TextureCacheTest, UnreadableFilesGiveNoTexture) {
+    dir.write("broken.png", "not a png at all");
+    EXPECT_EQ(cache().addImage("broken.png"), nullptr);
+    EXPECT_EQ(cache().addImage("missing.png"), nullptr);
+    EXPECT_EQ(cache().getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, AsyncCallbacksRunOnTheMainThreadInRequestOrder) {
+    // The first file takes longest to decode, yet it is answered first.
+    writeImage("big.png", 2048, 2048);
+    Texture2D* cached = cache().addImage("other.png");
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::string> answered;
+    std::vector<Texture2D*> textures;
+    auto expect = [&](const std::string& name) {
+        return [&, name](Texture2D* texture) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            answered.push_back(name);
+            textures.push_back(texture);
+        };
+    };
+    cache().addImageAsync("big.png", expect("big"));
+    cache().addImageAsync("small.png", expect("small"));
+    cache().addImageAsync("missing.png", expect("missing"));
+    cache().addImageAsync("other.png", expect("other"));
+    cache().addImageAsync("small.png", expect("small again"));
+    EXPECT_TRUE(answered.empty());
+
+    runUntilDelivered();
+    EXPECT_EQ(answered,
+              (std::vector<std::string>{"big", "small", "missing", "other", "small again"}));
+    ASSERT_EQ(textures.size(), 5u);
+    EXPECT_EQ(textures[0]->getPixelsWide(), 2048);
+    EXPECT_EQ(textures[1], cache().getTextureForKey("small.png"));
+    EXPECT_EQ(textures[2], nullptr);
+    EXPECT_EQ(textures[3], cached);
+    EXPECT_EQ(textures[4], textures[1]);
+}
+
+TEST_F(TextureCacheTest, RemovingTexturesLeavesThoseStillInUse) {
+    RefPtr<Texture2D> held = cache().addImage("small.png");
+    cache().removeAllTextures();
+    EXPECT_EQ(cache().getTextureForKey("small.png"), nullptr);
+    EXPECT_EQ(held->getPixelsWide(), 4);
+    EXPECT_EQ(renderer->getLiveTextureCount(), 1u);
+    held = nullptr;
+    EXPECT_EQ(renderer->getLiveTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, TexturesKeepTheirSizeInPointsOfTheContentScale) {
+    director()->setContentScaleFactor(2);
+    EXPECT_EQ(cache().addImage("other.png")->getContentSize(), Size(4, 4));
+}
+
+TEST(ImageTest, PngRoundTripKeepsEveryPixel) {
+    TempDir dir;
+    Image image;
+    ASSERT_TRUE(image.initWithColor(3, 2, {10, 20, 30, 40}));
+    image.setPixel(2, 1, {250, 0, 5, 0});
+    ASSERT_TRUE(image.saveToPNG(dir.file("round.png")));
+
+    FileUtils::getInstance()->setSearchPaths({dir.path()});
+    Image back;
+    ASSERT_TRUE(back.initWithFile("round.png"));
+    FileUtils::destroyInstance();
+    EXPECT_EQ(back.getWidth(), 3);
+    EXPECT_EQ(back.getHeight(), 2);
+    EXPECT_EQ(back.getPixel(0, 0), Color4B(10, 20, 30, 40));
+    EXPECT_EQ(back.getPixel(2, 1), Color4B(250, 0, 5, 0));
+}
+
+TEST(ImageTest, RejectsBadInput) {
+    Image image;
+    const uint8_t junk[] = {1, 2, 3, 4};
+    EXPECT_FALSE(image.initWithData(junk, sizeof junk));
+    EXPECT_FALSE(image.initWithRawData(std::vector<uint8_t>(7), 1, 2));
+    EXPECT_TRUE(image.isEmpty());
+    EXPECT_FALSE(image.saveToPNG("unused.png"));
+}
+
+}  // namespace
+}  // namespace engine
