@@ -128,11 +128,15 @@ struct EventDispatcher::Impl {
             return;
         }
         const auto ranks = rankInDrawingOrder(nodes);
-        std::stable_sort(entries.begin(), entries.end(), [&](const Entry* a, const Entry* b) {
-            return isInFront(ranks.at(a->listener->getAssociatedNode()),
-                             ranks.at(b->listener->getAssociatedNode()));
-        });
+        std::vector<std::pair<DrawingRank, const Entry*>> ranked;
+        ranked.reserve(entries.size());
         for (const Entry* e : entries) {
+            ranked.emplace_back(ranks.at(e->listener->getAssociatedNode()), e);
+        }
+        // Stable: listeners of one node keep their order of registration.
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto& a, const auto& b) { return isInFront(a.first, b.first); });
+        for (const auto& [rank, e] : ranked) {
             out.push_back(e->listener);
         }
     }
