@@ -10,8 +10,12 @@ class Node;
 // ActionManager each frame. Actions are reference counted; running an action
 // retains it until it is done. Lifetime: an action never outlives its run on a
 // target that was cleaned up (the manager drops it).
+//
+// Only the action the manager runs is stepped with frame time; actions inside
+// containers (Sequence, Spawn, Repeat, eases ...) are driven through update(t)
+// with the progress their container computes, so nested timing never drifts.
 class Action : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     // A fresh copy that can run on another target (or again).
@@ -21,10 +25,12 @@ public:
 
     virtual bool isDone() const;
     virtual void startWithTarget(Node* target);
+    // Ends the run. Never touches the target (it may be half destroyed when the
+    // manager drops its actions), so it leaves the target as it is.
     virtual void stop();
     // Advances by dt seconds of frame time.
     virtual void step(float dt);
-    // Applies progress t in [0, 1].
+    // Applies progress t in [0, 1] (eases may go slightly outside).
     virtual void update(float t);
 
     Node* getTarget() const { return target_; }
@@ -33,21 +39,21 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Action() = default;
 
-    Node* target_ = nullptr;          // not owned
+    Node* target_ = nullptr;          // not owned; null once stopped
     Node* originalTarget_ = nullptr;  // not owned
     int tag_ = kInvalidTag;
 };
 
 // An action with a duration (0 for instant actions).
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
 
-protected:
+  protected:
     float duration_ = 0;
 };
 
@@ -55,28 +61,41 @@ protected:
 // crosses the end, the action finishes with exactly its end value, and
 // containers (Sequence, Repeat) pass the remaining time to the next part.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     bool initWithDuration(float duration);
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    float getElapsed() const { return elapsed_; }
+    // Frame time stepped since the start; past the duration once done, by the
+    // time the last frame overshot it.
+    double getElapsed() const { return elapsed_; }
 
-protected:
-    float elapsed_ = 0;
-    bool firstTick_ = true;
+  protected:
+    // Kept in double so that many frames add up exactly to the duration.
+    double elapsed_ = 0;
     bool done_ = false;
 };
 
 // An action that happens at once (CallFunc, Place, Show, Hide, RemoveSelf ...).
+// update() does the deed; it runs once per run.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
 
-protected:
+  protected:
     bool done_ = false;
 };
+
+// Durations are float sums and products and progress is passed as float, so an
+// end or a boundary counts as reached within this fraction of the duration.
+inline constexpr double kBoundaryTolerance = 1.0 / (1 << 22);
+
+// clone() with the static type kept, for containers that hold typed parts.
+template <class T>
+RefPtr<T> cloneAction(const T& action) {
+    return RefPtr<T>(action.clone());
+}
 
 }  // namespace engine

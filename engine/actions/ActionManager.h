@@ -11,7 +11,7 @@ class Node;
 // Actions of paused targets do not advance. Adding or removing actions from
 // inside an action callback is safe. Main thread only.
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -29,7 +29,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,57 @@
+#include "engine/actions/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool Action::isDone() const {
+    return true;
+}
+
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+    originalTarget_ = target;
+}
+
+void Action::stop() {
+    target_ = nullptr;
+}
+
+void Action::step(float) {}
+
+void Action::update(float) {}
+
+bool ActionInterval::initWithDuration(float duration) {
+    duration_ = std::max(duration, 0.0f);
+    return true;
+}
+
+bool ActionInterval::isDone() const {
+    return done_;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    elapsed_ = 0;
+    done_ = false;
+}
+
+void ActionInterval::step(float dt) {
+    elapsed_ += dt;
+    // Durations are float sums and products; within the tolerance they count as reached.
+    done_ = elapsed_ >= duration_ - duration_ * kBoundaryTolerance;
+    const double progress = done_ ? 1.0 : std::max(elapsed_ / duration_, 0.0);
+    update(static_cast<float>(progress));
+}
+
+void ActionInstant::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    done_ = false;
+}
+
+void ActionInstant::step(float) {
+    done_ = true;
+    update(1.0f);
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+// Every action, for code that builds animations.
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
+#include "engine/actions/BezierActions.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/FadeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/MoveActions.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/RotateActions.h"
+#include "engine/actions/ScaleActions.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/actions/TargetedAction.h"
+#include "engine/actions/TintTo.h"
