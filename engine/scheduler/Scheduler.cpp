@@ -224,7 +224,15 @@ struct Scheduler::Impl {
 
 Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
 
-Scheduler::~Scheduler() = default;
+// Dropping a callback can destroy a node it captured, whose destructor calls
+// back in here: detach everything first.
+Scheduler::~Scheduler() {
+    auto targets = std::move(impl_->targets);
+    auto updates = std::move(impl_->updates);
+    impl_->targetIndex.clear();
+    updates.clear();
+    targets.clear();
+}
 
 void Scheduler::schedule(Callback callback, void* target, float interval, unsigned int repeat,
                          float delay, bool paused, const std::string& key) {
