@@ -151,13 +151,15 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     }
 }
 
+// The same touch can arrive twice (through a child that does not swallow and
+// through the view's own listener). Any other touch starts over: a touch whose
+// end never came (its widget went away mid-touch) must not block the view.
 void ScrollView::handlePress(Touch* touch) {
-    if (touching_) {
-        return;  // a second finger does not take over the drag
+    if (touch == activeTouch_.get()) {
+        return;
     }
-    touching_ = true;
+    activeTouch_ = touch;
     dragging_ = false;
-    touchId_ = touch->getId();
     touchStart_ = touch->getLocation();
     autoScroll_.active = false;
     containerAtPress_ = getInnerContainerPosition();
@@ -167,7 +169,7 @@ void ScrollView::handlePress(Touch* touch) {
 }
 
 void ScrollView::handleMove(Touch* touch, Widget* sender) {
-    if (!touching_ || touch->getId() != touchId_ || direction_ == Direction::None) {
+    if (touch != activeTouch_.get() || direction_ == Direction::None) {
         return;
     }
     const Vec2 offset = touch->getLocation() - touchStart_;
@@ -185,10 +187,10 @@ void ScrollView::handleMove(Touch* touch, Widget* sender) {
 }
 
 void ScrollView::handleRelease(Touch* touch) {
-    if (!touching_ || touch->getId() != touchId_) {
+    if (touch != activeTouch_.get()) {
         return;
     }
-    touching_ = false;
+    activeTouch_ = nullptr;
     const Vec2 position = getInnerContainerPosition();
     const Vec2 inside = clampToBounds(position);
     if (inside != position) {
@@ -240,7 +242,7 @@ void ScrollView::update(float dt) {
 }
 
 void ScrollView::stopUpdatesWhenIdle() {
-    if (!touching_ && !autoScroll_.active) {
+    if (!activeTouch_ && !autoScroll_.active) {
         unscheduleUpdate();
     }
 }

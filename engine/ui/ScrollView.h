@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/events/Touch.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
@@ -129,9 +130,9 @@ class ScrollView : public Layout {
     bool bounceEnabled_ = false;
     bool scrollBarEnabled_ = true;
 
-    bool touching_ = false;
+    // Held so that its address stays unique while it is the one followed.
+    RefPtr<Touch> activeTouch_;
     bool dragging_ = false;
-    int touchId_ = -1;
     Vec2 touchStart_;
     Vec2 containerAtPress_;
     float clock_ = 0;

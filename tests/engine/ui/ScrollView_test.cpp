@@ -126,6 +126,15 @@ TEST_F(ScrollViewTest, ChildScrolledOutOfTheViewCannotBeTouched) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(ScrollViewTest, TouchWhoseEndNeverCameDoesNotBlockTheNextDrag) {
+    press({200, 500});
+    button->removeFromParent();  // its listener goes, so the end of this touch is lost
+
+    drag({200, 100}, {200, 300});
+
+    EXPECT_EQ(scrollY(), -200);
+}
+
 TEST_F(ScrollViewTest, HorizontalViewIgnoresVerticalMovement) {
     view->setDirection(ScrollView::Direction::Horizontal);
     view->setInnerContainerSize({1000, 600});
