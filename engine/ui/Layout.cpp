@@ -1,17 +1,14 @@
 #include "engine/ui/Layout.h"
 
-#include "engine/render/RenderQueue.h"
+#include "engine/render/QuadGeometry.h"
 
 namespace engine {
 namespace {
 
-// The layout's rectangle (0, 0, size) in world space, in one colour.
-Quad rectangleQuad(const AffineTransform& worldTransform, const Size& size, Color4B color) {
-    auto corner = [&](float x, float y, float u, float v) {
-        return Vertex{worldTransform.apply({x, y}), {u, v}, color};
-    };
-    return {corner(0, 0, 0, 1), corner(size.width, 0, 1, 1), corner(0, size.height, 0, 0),
-            corner(size.width, size.height, 1, 0)};
+Quad solidRect(const AffineTransform& worldTransform, const Size& size, Color4B color) {
+    Quad quad = rectQuad(worldTransform, {0, 0, size.width, size.height});
+    setQuadColor(quad, color);
+    return quad;
 }
 
 }  // namespace
@@ -60,8 +57,7 @@ void Layout::visit(RenderQueue& queue, const AffineTransform& parentTransform, b
     const bool dirty = refreshWorldTransform(parentTransform, parentDirty);
     const GlobalZScope globalZ(queue, globalZOrder_);
     queue.beginClip(ClipOptions{}, this);
-    queue.addQuad(Material{}, rectangleQuad(worldTransform_, contentSize_, {255, 255, 255, 255}),
-                  this);
+    queue.addQuad(Material{}, solidRect(worldTransform_, contentSize_, {255, 255, 255, 255}), this);
     queue.beginClipContent();
     visitChildrenAndSelf(queue, dirty);
     queue.endClip();
@@ -76,8 +72,7 @@ void Layout::draw(RenderQueue& queue, const AffineTransform& worldTransform) {
         return;
     }
     queue.addQuad(Material{},
-                  rectangleQuad(worldTransform, contentSize_, Color4B(backGroundColor_, alpha)),
-                  this);
+                  solidRect(worldTransform, contentSize_, Color4B(backGroundColor_, alpha)), this);
 }
 
 RefPtr<Widget> Layout::createCloneInstance() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/events/Touch.h"
+#include "engine/render/QuadGeometry.h"
 
 namespace engine {
 namespace {
@@ -15,6 +16,10 @@ constexpr float kGlideSeconds = 0.8f;
 constexpr float kVelocityWindowSeconds = 0.1f;
 // Slower releases do not glide (design points per second).
 constexpr float kMinGlideSpeed = 100.0f;
+
+constexpr float kScrollBarWidth = 4.0f;
+constexpr float kScrollBarMargin = 2.0f;
+constexpr Color4B kScrollBarColor{52, 65, 87, 100};
 
 float easeOutCubic(float t) {
     const float rest = 1.0f - t;
@@ -244,6 +249,40 @@ void ScrollView::update(float dt) {
 void ScrollView::stopUpdatesWhenIdle() {
     if (!activeTouch_ && !autoScroll_.active) {
         unscheduleUpdate();
+    }
+}
+
+// --- scroll bars -------------------------------------------------------------------------
+
+void ScrollView::visit(RenderQueue& queue, const AffineTransform& parentTransform,
+                       bool parentDirty) {
+    Layout::visit(queue, parentTransform, parentDirty);
+    if (scrollBarEnabled_ && isScrolling() && isVisible()) {
+        const GlobalZScope globalZ(queue, globalZOrder_);
+        drawScrollBars(queue);
+    }
+}
+
+// Each bar is as long, relative to the view, as the view is relative to the
+// content, and sits where the view sits along the content.
+void ScrollView::drawScrollBars(RenderQueue& queue) const {
+    const Size inner = innerContainer_->getContentSize();
+    const Vec2 scrolled = -clampToBounds(getInnerContainerPosition());
+    const float inset = kScrollBarMargin + kScrollBarWidth;
+    if (alongDirection({0, 1}).y != 0 && inner.height > contentSize_.height) {
+        const float length = contentSize_.height * contentSize_.height / inner.height;
+        const float bottom = scrolled.y * contentSize_.height / inner.height;
+        Quad bar = rectQuad(worldTransform_,
+                            {contentSize_.width - inset, bottom, kScrollBarWidth, length});
+        setQuadColor(bar, kScrollBarColor);
+        queue.addQuad(Material{}, bar, this);
+    }
+    if (alongDirection({1, 0}).x != 0 && inner.width > contentSize_.width) {
+        const float length = contentSize_.width * contentSize_.width / inner.width;
+        const float left = scrolled.x * contentSize_.width / inner.width;
+        Quad bar = rectQuad(worldTransform_, {left, kScrollBarMargin, length, kScrollBarWidth});
+        setQuadColor(bar, kScrollBarColor);
+        queue.addQuad(Material{}, bar, this);
     }
 }
 

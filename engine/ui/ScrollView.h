@@ -46,7 +46,8 @@ class ScrollView : public Layout {
 
     void setBounceEnabled(bool enabled) { bounceEnabled_ = enabled; }
     bool isBounceEnabled() const { return bounceEnabled_; }
-    // Whether a scroll indicator is wanted; the core itself draws none.
+    // A thin bar along the right (vertical) or bottom (horizontal) edge shows
+    // which part of the content is in view while it scrolls.
     void setScrollBarEnabled(bool enabled) { scrollBarEnabled_ = enabled; }
     bool isScrollBarEnabled() const { return scrollBarEnabled_; }
     // A touch is dragging the content, or the content still glides or springs back.
@@ -83,6 +84,8 @@ class ScrollView : public Layout {
 
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     void update(float dt) override;
+    void visit(RenderQueue& queue, const AffineTransform& parentTransform,
+               bool parentDirty) override;
 
   protected:
     ScrollView() = default;
@@ -123,6 +126,7 @@ class ScrollView : public Layout {
     // Where a finger offset takes the content, with the pull resistance past the ends.
     Vec2 draggedPosition(Vec2 offset) const;
     Vec2 releaseVelocity() const;
+    void drawScrollBars(RenderQueue& queue) const;
 
     RefPtr<Layout> innerContainer_;
     Size requestedInnerSize_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiTest.h"
+#include "engine/render/RenderQueue.h"
 
 namespace engine {
 namespace {
@@ -33,6 +34,22 @@ class ScrollViewTest : public UiTest {
     }
 
     float scrollY() const { return view->getInnerContainerPosition().y; }
+
+    // The scroll bars the view draws now, as rectangles in world space.
+    std::vector<Rect> scrollBars() {
+        RenderQueue queue;
+        view->visit(queue, AffineTransform::identity(), true);
+        queue.finish();
+        std::vector<Rect> bars;
+        for (const Quad& quad : queue.getQuads()) {
+            if (quad.bottomLeft.color == Color4B(52, 65, 87, 100)) {
+                bars.push_back({quad.bottomLeft.position,
+                                Size(quad.topRight.position.x - quad.bottomLeft.position.x,
+                                     quad.topRight.position.y - quad.bottomLeft.position.y)});
+            }
+        }
+        return bars;
+    }
 
     RefPtr<ScrollView> view = ScrollView::create();
     RefPtr<Widget> button = Widget::create();
@@ -142,6 +159,22 @@ TEST_F(ScrollViewTest, HorizontalViewIgnoresVerticalMovement) {
     drag({300, 100}, {100, 400});
 
     EXPECT_EQ(view->getInnerContainerPosition(), Vec2(-200, 0));
+}
+
+TEST_F(ScrollViewTest, ScrollBarShowsTheVisiblePartWhileScrolling) {
+    EXPECT_TRUE(scrollBars().empty());
+
+    press({200, 100});
+    moveTo({200, 300});
+    // 600 of 1000 in view, starting 200 above the content's bottom: 360 long, from 120.
+    EXPECT_EQ(scrollBars(), std::vector<Rect>{Rect(394, 120, 4, 360)});
+    lift();
+    EXPECT_TRUE(scrollBars().empty());
+
+    view->setScrollBarEnabled(false);
+    press({200, 300});
+    moveTo({200, 100});
+    EXPECT_TRUE(scrollBars().empty());
 }
 
 TEST_F(ScrollViewTest, CloneCopiesTheScrollSettingsAndChildren) {
