@@ -22,6 +22,7 @@ struct RunningAction {
 struct TargetActions {
     Node* target = nullptr;
     bool paused = false;
+    bool forgotten = false;              // idle and out of the index; dropped from the list later
     std::vector<RunningAction> actions;  // in order of running
     size_t live = 0;                     // actions not removed
 
@@ -49,6 +50,7 @@ struct ActionManager::Impl {
     // Targets in order of their first action, so frames always run them alike.
     std::vector<std::unique_ptr<TargetActions>> targets;
     std::unordered_map<const Node*, TargetActions*> index;
+    size_t forgottenTargets = 0;
     size_t live = 0;
     uint64_t frame = 0;
     // While the lists are walked nothing is erased (only marked removed) and
@@ -89,26 +91,37 @@ struct ActionManager::Impl {
     void compact(TargetActions& entry) {
         std::erase_if(entry.actions, [](const auto& running) { return running.removed; });
         if (entry.actions.empty() && !entry.paused) {
-            forget(entry.target);
+            forget(entry);
+            dropForgottenIfMany();
         }
     }
 
-    void forget(const Node* target) {
-        index.erase(target);
-        std::erase_if(targets, [target](const auto& entry) { return entry->target == target; });
+    void forget(TargetActions& entry) {
+        index.erase(entry.target);
+        entry.forgotten = true;
+        ++forgottenTargets;
+    }
+
+    // Forgotten entries leave the list once they are the majority, so cleaning
+    // up a whole scene of nodes one by one stays linear.
+    void dropForgottenIfMany() {
+        if (forgottenTargets * 2 > targets.size()) {
+            std::erase_if(targets, [](const auto& entry) { return entry->forgotten; });
+            forgottenTargets = 0;
+        }
     }
 
     void sweep() {
         for (auto& entry : targets) {
-            std::erase_if(entry->actions, [](const auto& running) { return running.removed; });
-        }
-        std::erase_if(targets, [this](const auto& entry) {
-            if (entry->paused || !entry->actions.empty()) {
-                return false;
+            if (entry->forgotten) {
+                continue;
             }
-            index.erase(entry->target);
-            return true;
-        });
+            std::erase_if(entry->actions, [](const auto& running) { return running.removed; });
+            if (entry->actions.empty() && !entry->paused) {
+                forget(*entry);
+            }
+        }
+        dropForgottenIfMany();
     }
 
     void step(TargetActions& entry, float dt) {
@@ -215,8 +228,8 @@ void ActionManager::resumeTarget(Node* target) {
         return;
     }
     entry->paused = false;
-    if (!impl_->updating && entry->actions.empty()) {
-        impl_->forget(target);
+    if (!impl_->updating) {
+        impl_->compact(*entry);
     }
 }
 
@@ -228,7 +241,7 @@ void ActionManager::update(float dt) {
         TargetActions& entry = *impl.targets[i];
         // An entry without live actions may belong to a node destroyed this
         // frame: its target pointer must not be touched.
-        if (!entry.paused && entry.live > 0) {
+        if (!entry.forgotten && !entry.paused && entry.live > 0) {
             impl.step(entry, dt);
         }
     }

@@ -44,6 +44,7 @@ bool runsBefore(const std::shared_ptr<Update>& a, const std::shared_ptr<Update>&
 struct TargetEntry {
     void* target = nullptr;
     bool paused = false;
+    bool forgotten = false;  // idle and out of the index; dropped from the list later
     std::vector<std::unique_ptr<Timer>> timers;  // in order of scheduling
     std::shared_ptr<Update> update;
 
@@ -69,6 +70,7 @@ struct Scheduler::Impl {
     // fire in the same frame always fire in the same order.
     std::vector<std::unique_ptr<TargetEntry>> targets;
     std::unordered_map<const void*, TargetEntry*> targetIndex;
+    size_t forgottenTargets = 0;
     // Per-frame updates sorted by (priority, order).
     std::vector<std::shared_ptr<Update>> updates;
     uint64_t nextUpdateOrder = 0;
@@ -99,8 +101,8 @@ struct Scheduler::Impl {
         return result;
     }
 
-    // Drops cancelled work of an entry, and the entry itself when nothing of it
-    // is left to remember. Never called while the frame's lists are being walked.
+    // Drops cancelled work of an entry. Never called while the frame's lists are
+    // being walked.
     void compact(TargetEntry& entry) {
         std::erase_if(entry.timers, [](const auto& timer) { return timer->cancelled; });
         if (entry.update && entry.update->cancelled) {
@@ -115,13 +117,24 @@ struct Scheduler::Impl {
         }
         compact(*entry);
         if (!entry->paused && !entry->hasLiveWork()) {
-            forget(target);
+            forget(*entry);
+            dropForgottenIfMany();
         }
     }
 
-    void forget(const void* target) {
-        targetIndex.erase(target);
-        std::erase_if(targets, [target](const auto& entry) { return entry->target == target; });
+    void forget(TargetEntry& entry) {
+        targetIndex.erase(entry.target);
+        entry.forgotten = true;
+        ++forgottenTargets;
+    }
+
+    // Forgotten entries leave the list once they are the majority, so cleaning
+    // up a whole scene of nodes one by one stays linear.
+    void dropForgottenIfMany() {
+        if (forgottenTargets * 2 > targets.size()) {
+            std::erase_if(targets, [](const auto& entry) { return entry->forgotten; });
+            forgottenTargets = 0;
+        }
     }
 
     void cancelUpdate(TargetEntry& entry) {
@@ -141,15 +154,15 @@ struct Scheduler::Impl {
             updatesNeedSorting = false;
         }
         for (auto& entry : targets) {
-            compact(*entry);
-        }
-        std::erase_if(targets, [this](const auto& entry) {
-            if (entry->paused || entry->hasLiveWork()) {
-                return false;
+            if (entry->forgotten) {
+                continue;
             }
-            targetIndex.erase(entry->target);
-            return true;
-        });
+            compact(*entry);
+            if (!entry->paused && !entry->hasLiveWork()) {
+                forget(*entry);
+            }
+        }
+        dropForgottenIfMany();
     }
 
     void runMainThreadFunctions() {
@@ -181,6 +194,9 @@ struct Scheduler::Impl {
     void runTimers(float dt) {
         for (size_t i = 0; i < targets.size(); ++i) {
             TargetEntry* entry = targets[i].get();
+            if (entry->forgotten) {
+                continue;
+            }
             for (size_t j = 0; j < entry->timers.size() && !entry->paused; ++j) {
                 Timer* timer = entry->timers[j].get();
                 if (!timer->cancelled && timer->scheduledInFrame != frame) {

@@ -268,6 +268,24 @@ TEST_F(SchedulerTest, MainThreadFunctionsFromAnotherThreadRunInOrderAtTheStartOf
     EXPECT_EQ(order.back(), -1);
 }
 
+TEST_F(SchedulerTest, TargetsFireInTheOrderTheyWereScheduledAsTheyComeAndGo) {
+    int targets[10] = {};
+    std::vector<int> fired;
+    const auto scheduleOn = [&](int i) {
+        scheduler_.schedule([&fired, i](float) { fired.push_back(i); }, &targets[i], 1.0f,
+                            kRepeatForever, 0.0f, false, "tick");
+    };
+    for (int i = 0; i < 10; ++i) {
+        scheduleOn(i);
+    }
+    for (int i = 0; i < 6; ++i) {
+        scheduler_.unscheduleAllForTarget(&targets[i]);
+    }
+    scheduleOn(2);
+    runFrames(60);
+    EXPECT_EQ(fired, (std::vector<int>{6, 7, 8, 9, 2}));
+}
+
 TEST_F(SchedulerTest, UnscheduleAllForTargetDropsItsTimersAndUpdate) {
     int calls = 0;
     scheduler_.schedule([&](float) { ++calls; }, &target_, 0.0f, kRepeatForever, 0.0f, false, "a");
