@@ -74,8 +74,11 @@ bool LevelManager::init() {
 void LevelManager::setRewardSchedule(const std::string& text) { rewardSchedule_.apply(text); }
 
 void LevelManager::applyIncreaseDifficulty() {
-    const std::string value = DDNAManager::create()->getGameParamString("increaseDifficulty");
-    increaseDifficultyStages_ = value.empty() ? std::vector<std::string>{} : splitAtCommas(value);
+    setIncreaseDifficultyStages(DDNAManager::create()->getGameParamString("increaseDifficulty"));
+}
+
+void LevelManager::setIncreaseDifficultyStages(const std::string& text) {
+    increaseDifficultyStages_ = text.empty() ? std::vector<std::string>{} : splitAtCommas(text);
 }
 
 int LevelManager::getTotalLevelsCount() const {
@@ -132,9 +135,11 @@ bool LevelManager::isLastUnlockedStage(int level, int stage) const {
     return level == getLastUnlockedLevel() && stage == getLastUnlockedStage();
 }
 
+// Once the campaign is done the last unlocked level is past the last level, and
+// a level that does not exist offers no coins.
 bool LevelManager::isStageContainsBeeCoins(int level, int stage) const {
-    return level == getLastUnlockedLevel() && stage >= getLastUnlockedStage() &&
-           rewardSchedule_.isRewardStage(stage);
+    return level == getLastUnlockedLevel() && level < getTotalLevelsCount() &&
+           stage >= getLastUnlockedStage() && rewardSchedule_.isRewardStage(stage);
 }
 
 int LevelManager::getTotalBeeCoinsInStage(int level, int stage) {

@@ -20,6 +20,8 @@ public:
     bool init();
     void setRewardSchedule(const std::string& text);
     void applyIncreaseDifficulty();
+    // Global stage numbers as comma-separated text; the items stay untrimmed.
+    void setIncreaseDifficultyStages(const std::string& text);
 
     int getTotalLevelsCount() const;
     int getTotalStagesCount(int level) const;

@@ -1,0 +1,122 @@
+#include "game/content/LevelManager.h"
+
+#include "game/content/PuzzleManager.h"
+#include "tests/game/ServiceTest.h"
+
+namespace {
+
+class LevelManagerTest : public ServiceTest {
+protected:
+    LevelManager* levelsOf(const std::string& json) {
+        writeFixture("puzzleFiles/levels.json", json);
+        return LevelManager::getInstance();
+    }
+    // Levels of 3 and 4 stages.
+    LevelManager* small() { return levelsOf(R"([{"stages_count": 3}, {"stages_count": 4}])"); }
+};
+
+TEST_F(LevelManagerTest, GlobalStageNumbersCountAcrossLevels) {
+    LevelManager* levels = small();
+    EXPECT_EQ(levels->getTotalLevelsCount(), 2);
+    EXPECT_EQ(levels->getTotalStagesCount(1), 4);
+    EXPECT_EQ(levels->getTotalStagesCount(2), 0);
+    EXPECT_EQ(levels->globalStageNumber(0, 0), 1);
+    EXPECT_EQ(levels->globalStageNumber(1, 2), 6);
+    writeFixture("puzzleFiles/set/6.json", "[[6, 6], 0]");
+    ASSERT_TRUE(levels->parseLevelFile(1, 2));
+    EXPECT_EQ(PuzzleManager::getInstance()->getStageData(), (PuzzleManager::Rows{{6, 6}}));
+}
+
+TEST_F(LevelManagerTest, OddStageCountsCountAsZero) {
+    LevelManager* levels =
+        levelsOf(R"([{"stages_count": 3}, {}, {"stages_count": -2}, {"stages_count": "5"}, 4, {"stages_count": 2}])");
+    EXPECT_EQ(levels->getTotalLevelsCount(), 6);
+    for (int level : {1, 2, 3, 4}) {
+        EXPECT_EQ(levels->getTotalStagesCount(level), 0) << level;
+    }
+    EXPECT_EQ(levels->globalStageNumber(5, 0), 4);
+}
+
+TEST_F(LevelManagerTest, MissingOrMalformedMetadataIsReportedAndLeavesAnEmptyCampaign) {
+    const struct {
+        const char* content;
+        const char* message;
+    } cases[] = {{nullptr, "Levels Metadata: file not exist"},
+                 {"[{\"stages_count\": 3}", "Levels Metadata: incorrect data format"},
+                 {"{\"stages_count\": 3}", "Levels Metadata: incorrect data format"}};
+    for (const auto& c : cases) {
+        LevelManager::destroyInstance();
+        std::filesystem::remove_all(root / "fixtures" / "puzzleFiles");
+        if (c.content) {
+            writeFixture("puzzleFiles/levels.json", c.content);
+        }
+        engine::FileUtils::getInstance()->setSearchPaths({(root / "fixtures").string()});
+        LevelManager* levels = LevelManager::getInstance();
+        EXPECT_EQ(levels->getTotalLevelsCount(), 0);
+        EXPECT_FALSE(levels->isStageContainsBeeCoins(0, 4));
+        ASSERT_FALSE(platform->messageBoxes().empty());
+        EXPECT_EQ(platform->messageBoxes().back().message, c.message);
+    }
+}
+
+TEST_F(LevelManagerTest, DefaultScheduleRewardsEveryFifthStageOfTheCurrentLevel) {
+    LevelManager* levels = levelsOf(R"([{"stages_count": 12}, {"stages_count": 12}])");
+    EXPECT_FALSE(levels->isStageContainsBeeCoins(0, 3));
+    EXPECT_TRUE(levels->isStageContainsBeeCoins(0, 4));
+    EXPECT_TRUE(levels->isStageContainsBeeCoins(0, 9));
+    EXPECT_FALSE(levels->isStageContainsBeeCoins(1, 4));  // not the current level
+    levels->setLastUnlockedStage(5);
+    EXPECT_FALSE(levels->isStageContainsBeeCoins(0, 4));  // replayed stages carry none
+}
+
+TEST_F(LevelManagerTest, TheAllotmentSurvivesLeavingAndOffersOnlyTheRest) {
+    LevelManager* levels = levelsOf(R"([{"stages_count": 12}])");
+    const int allotted = levels->getTotalBeeCoinsInStage(0, 4);
+    EXPECT_GE(allotted, 2);
+    EXPECT_LE(allotted, 10);
+    levels->setCurStageBeeCoinsAllocated(7);
+    levels->setCurStageBeeCoinsRewarded(3);
+    LevelManager::destroyInstance();
+    reloadSettings();
+    EXPECT_EQ(LevelManager::getInstance()->getTotalBeeCoinsInStage(0, 4), 4);
+    LevelManager::getInstance()->setCurStageBeeCoinsRewarded(7);
+    EXPECT_EQ(LevelManager::getInstance()->getTotalBeeCoinsInStage(0, 4), 0);
+    EXPECT_EQ(LevelManager::getInstance()->getTotalBeeCoinsInStage(0, 3), 0);
+}
+
+TEST_F(LevelManagerTest, CompletingTheLastStageOfALevelUnlocksTheNextAndClearsTheCoins) {
+    LevelManager* levels = small();
+    levels->setLastUnlockedStage(2);
+    levels->setCurStageBeeCoinsAllocated(5);
+    levels->setCurStageBeeCoinsRewarded(2);
+    levels->setLastUnlockedStage(3);
+    EXPECT_EQ(levels->getLastUnlockedLevel(), 1);
+    EXPECT_EQ(levels->getLastUnlockedStage(), 0);
+    EXPECT_EQ(levels->getCurStageBeeCoinsAllocated(), 0);
+    EXPECT_EQ(levels->getCurStageBeeCoinsRewarded(), 0);
+    EXPECT_TRUE(levels->isLastUnlockedStage(1, 0));
+}
+
+TEST_F(LevelManagerTest, CompletingTheCampaignLeavesTheLevelAtTheLevelCount) {
+    LevelManager* levels = small();
+    levels->setLastUnlockedStage(3);
+    levels->setLastUnlockedStage(4);
+    EXPECT_EQ(levels->getLastUnlockedLevel(), 2);
+    EXPECT_EQ(levels->getLastUnlockedStage(), 0);
+    for (int stage = 0; stage < 10; ++stage) {
+        EXPECT_FALSE(levels->isStageContainsBeeCoins(2, stage));
+    }
+}
+
+TEST_F(LevelManagerTest, HarderStagesAreNamedByGlobalNumberAsExactText) {
+    LevelManager* levels = levelsOf(R"([{"stages_count": 10}, {"stages_count": 30}])");
+    EXPECT_FALSE(levels->isDifficultyIncreased(1, 1));
+    // The built-in parameter is empty; a remote value would arrive through the
+    // same list, so fill it as "12,30" and " 31" would.
+    levels->setIncreaseDifficultyStages("12,30, 31");
+    EXPECT_TRUE(levels->isDifficultyIncreased(1, 1));    // global 12
+    EXPECT_TRUE(levels->isDifficultyIncreased(1, 19));   // global 30
+    EXPECT_FALSE(levels->isDifficultyIncreased(1, 20));  // " 31" matches nothing
+}
+
+}  // namespace
