@@ -91,10 +91,41 @@ void RenderQueue::finish() {
     appendSteps();
 }
 
+namespace {
+
+// Adds `value` to the ascending list unless it is there; false when it is full.
+bool insertSortedValue(float* values, size_t& count, size_t capacity, float value) {
+    size_t at = 0;
+    while (at < count && values[at] < value) {
+        ++at;
+    }
+    if (at < count && values[at] == value) {
+        return true;
+    }
+    if (count == capacity) {
+        return false;
+    }
+    for (size_t i = count; i > at; --i) {
+        values[i] = values[i - 1];
+    }
+    values[at] = value;
+    ++count;
+    return true;
+}
+
+}  // namespace
+
 // Sorts one nesting level: plain commands and whole clipping groups by global
 // z (ties keep submission order), then each group's stencil and content alike.
-// The scratch list is used as a stack so that deep trees allocate nothing new.
+// Frames use only a few distinct global z values, so the items are gathered
+// value by value (stable, no comparisons between items); with many values
+// they are sorted instead. The scratch list is used as a stack so that deep
+// trees allocate nothing new.
 void RenderQueue::sortRange(uint32_t begin, uint32_t end) {
+    constexpr size_t kMaxGatheredValues = 8;
+    float values[kMaxGatheredValues];
+    size_t valueCount = 0;
+    bool gather = true;
     const size_t base = sortScratch_.size();
     for (uint32_t i = begin; i < end;) {
         const RenderCommand& command = commands_[i];
@@ -102,24 +133,42 @@ void RenderQueue::sortRange(uint32_t begin, uint32_t end) {
             command.type == RenderCommand::Type::BeginClip ? command.matchingEnd : i;
         sortScratch_.push_back({command.globalZ, i, last});
         i = last + 1;
+        if (gather) {
+            gather = insertSortedValue(values, valueCount, kMaxGatheredValues, command.globalZ);
+        }
     }
-    std::sort(sortScratch_.begin() + std::ptrdiff_t(base), sortScratch_.end(),
-              [](const SortItem& a, const SortItem& b) {
-                  return a.globalZ != b.globalZ ? a.globalZ < b.globalZ : a.first < b.first;
-              });
     const size_t itemCount = sortScratch_.size() - base;
-    for (size_t k = 0; k < itemCount; ++k) {
-        const SortItem item = sortScratch_[base + k];
-        drawOrder_.push_back(item.first);
-        if (item.first != item.last) {
-            const uint32_t content = commands_[item.first].matchingContent;
-            sortRange(item.first + 1, content);
-            drawOrder_.push_back(content);
-            sortRange(content + 1, item.last);
-            drawOrder_.push_back(item.last);
+    if (gather) {
+        for (size_t v = 0; v < valueCount; ++v) {
+            for (size_t k = 0; k < itemCount; ++k) {
+                const SortItem item = sortScratch_[base + k];
+                if (item.globalZ == values[v]) {
+                    emitSorted(item);
+                }
+            }
+        }
+    } else {
+        std::sort(sortScratch_.begin() + std::ptrdiff_t(base), sortScratch_.end(),
+                  [](const SortItem& a, const SortItem& b) {
+                      return a.globalZ != b.globalZ ? a.globalZ < b.globalZ : a.first < b.first;
+                  });
+        for (size_t k = 0; k < itemCount; ++k) {
+            emitSorted(sortScratch_[base + k]);
         }
     }
     sortScratch_.resize(base);
+}
+
+// Items are taken by value: the recursion below grows the scratch list.
+void RenderQueue::emitSorted(SortItem item) {
+    drawOrder_.push_back(item.first);
+    if (item.first != item.last) {
+        const uint32_t content = commands_[item.first].matchingContent;
+        sortRange(item.first + 1, content);
+        drawOrder_.push_back(content);
+        sortRange(content + 1, item.last);
+        drawOrder_.push_back(item.last);
+    }
 }
 
 void RenderQueue::appendSteps() {

@@ -139,6 +139,7 @@ class RenderQueue {
     };
 
     void sortRange(uint32_t begin, uint32_t end);
+    void emitSorted(SortItem item);
     void appendSteps();
     void appendDraw(const RenderCommand& command);
 

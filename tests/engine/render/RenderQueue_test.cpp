@@ -108,6 +108,15 @@ TEST_F(RenderQueueTest, GlobalZSortsStablyAndRejoinsBatches) {
     EXPECT_EQ(queue.getStats().drawCalls, 2u);
 }
 
+TEST_F(RenderQueueTest, ManyDistinctGlobalZValuesSortTheSameWay) {
+    for (int i = 0; i < 12; ++i) {
+        add(Look::TextureA, float((i * 5) % 12), float(i));
+    }
+    add(Look::TextureA, 0, 12);
+    queue.finish();
+    EXPECT_EQ(drawnIds(), (std::vector<float>{0, 12, 5, 10, 3, 8, 1, 6, 11, 4, 9, 2, 7}));
+}
+
 TEST_F(RenderQueueTest, ClippingGroupSortsAsOnePieceAtItsOwnGlobalZ) {
     add(Look::TextureA, 0, 1);
     queue.setGlobalZ(-1);
