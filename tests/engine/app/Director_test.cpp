@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Durations, FadeReplaceTest,
                                          FadeCase{1.0f / 60.0f, 1}, FadeCase{0.0f, 1}));
 
 TEST_F(DirectorTest, FadeExitsTheOldSceneHalfwayAndFinishesTheNewOneAtTheEnd) {
-    LoggingScene* old = start("A");
+    const RefPtr<LoggingScene> old = start("A");
     auto next = scene("B");
     director()->replaceScene(TransitionFade::create(0.25f, next, {102, 65, 32}));
     runFrames(1);
