@@ -35,6 +35,7 @@ engine::RefPtr<engine::Scene> SplashScene::createScene() {
     auto scene = engine::Scene::create();
     auto layer = engine::RefPtr<SplashScene>::adopt(new SplashScene());
     if (layer->init()) {
+        layer->setName("splash");
         scene->addChild(layer);
     }
     return scene;
