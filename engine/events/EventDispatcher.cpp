@@ -209,7 +209,7 @@ struct EventDispatcher::Impl {
         });
     }
 
-    void dispatchKeyboard(EventKeyboard& event) {
+    void dispatchKeyboard(EventKeyboard& event) const {
         const auto listeners =
             ordered(EventListener::Type::Keyboard, [](const EventListener&) { return true; });
         deliverInOrder(listeners, event, [&](EventListener& l) {
@@ -223,7 +223,7 @@ struct EventDispatcher::Impl {
         });
     }
 
-    void dispatchCustom(EventCustom& event) {
+    void dispatchCustom(EventCustom& event) const {
         const auto listeners = ordered(EventListener::Type::Custom, [&](const EventListener& l) {
             return static_cast<const EventListenerCustom&>(l).getEventName() ==
                    event.getEventName();

@@ -135,7 +135,7 @@ void Widget::reportTouch(TouchEventType type) {
     }
 }
 
-bool Widget::onTouchBegan(Touch* touch, Event*) {
+bool Widget::onTouchBegan(Touch* touch, Event* /*event*/) {
     touchBeganPosition_ = touch->getLocation();
     if (!isVisibleWithAncestors() || !hitTest(touchBeganPosition_) ||
         !isClippingParentContainsPoint(touchBeganPosition_)) {
@@ -150,7 +150,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
-void Widget::onTouchMoved(Touch* touch, Event*) {
+void Widget::onTouchMoved(Touch* touch, Event* /*event*/) {
     const RefPtr<Widget> self(this);
     touchMovePosition_ = touch->getLocation();
     if (!touchAbandoned_) {
@@ -161,7 +161,7 @@ void Widget::onTouchMoved(Touch* touch, Event*) {
     reportTouch(TouchEventType::Moved);
 }
 
-void Widget::onTouchEnded(Touch* touch, Event*) {
+void Widget::onTouchEnded(Touch* touch, Event* /*event*/) {
     const RefPtr<Widget> self(this);
     touchEndPosition_ = touch->getLocation();
     propagateTouchEvent(TouchEventType::Ended, touch);
@@ -177,7 +177,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     }
 }
 
-void Widget::onTouchCancelled(Touch* touch, Event*) {
+void Widget::onTouchCancelled(Touch* touch, Event* /*event*/) {
     const RefPtr<Widget> self(this);
     touchEndPosition_ = touch->getLocation();
     highlighted_ = false;
@@ -214,7 +214,7 @@ RefPtr<Widget> Widget::createCloneInstance() const {
     return Widget::create();
 }
 
-void Widget::copySpecialProperties(const Widget&) {}
+void Widget::copySpecialProperties(const Widget& /*model*/) {}
 
 void Widget::copyClonedWidgetChildren(const Widget& model) {
     for (const auto& child : model.getChildren()) {

@@ -24,9 +24,9 @@ class EventDispatcherTest : public testing::Test {
         Director::resetInstance();
     }
 
-    EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+    static EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
 
-    Node* addNode(Node* parent, int localZ = 0) {
+    static Node* addNode(Node* parent, int localZ = 0) {
         auto node = Node::create();
         parent->addChild(node, localZ);
         return node;

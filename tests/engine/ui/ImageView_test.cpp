@@ -34,7 +34,7 @@ class ImageViewTest : public UiTest {
         Color4B color;
         uint32_t quads = 0;
     };
-    Drawn draw(Node* node) {
+    static Drawn draw(Node* node) {
         RenderQueue queue;
         node->visit(queue, AffineTransform::identity(), true);
         queue.finish();

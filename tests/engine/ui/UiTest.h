@@ -23,7 +23,7 @@ class UiTest : public testing::Test {
         Director::resetInstance();
     }
 
-    EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+    static EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
 
     void press(Vec2 at) {
         finger = Touch::create(1, at);
@@ -47,7 +47,7 @@ class UiTest : public testing::Test {
         }
         lift();
     }
-    void advance(float seconds) {
+    static void advance(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += kFrame) {
             Director::getInstance()->mainLoop(kFrame);
         }

@@ -221,7 +221,7 @@ TEST_F(WidgetTest, ClickCallbackMayRemoveTheWidget) {
 TEST_F(WidgetTest, PhasesGoUpToTheNearestWidgetAncestor) {
     struct Recorder : Widget {
         Phases* out = nullptr;
-        void interceptTouchEvent(TouchEventType type, Widget* sender, Touch*) override {
+        void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* /*touch*/) override {
             out->push_back(sender->getName() + ">" + phaseName(type));
         }
     };
