@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/script/ScriptCommand.h"
+
+namespace engine {
+class ScriptRunner;
+}
+
+// The script command `solve`: solves the running puzzle the way a player's
+// finger would. For each piece of the solution, in turn, it touches a tile,
+// moves, and drags so that the tile comes to rest over its solution cell, then
+// lets go; it reads the screen to aim, and never sets game state itself. It
+// fails when a piece does not land or no puzzle is running.
+engine::CommandFactory makeSolveCommand();
+
+// Adds the game's own script commands to a runner.
+void registerGameScriptCommands(engine::ScriptRunner& runner);
