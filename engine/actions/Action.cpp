@@ -17,9 +17,9 @@ void Action::stop() {
     target_ = nullptr;
 }
 
-void Action::step(float) {}
+void Action::step(float /*dt*/) {}
 
-void Action::update(float) {}
+void Action::update(float /*t*/) {}
 
 bool ActionInterval::initWithDuration(float duration) {
     duration_ = std::max(duration, 0.0f);
@@ -49,7 +49,7 @@ void ActionInstant::startWithTarget(Node* target) {
     done_ = false;
 }
 
-void ActionInstant::step(float) {
+void ActionInstant::step(float /*dt*/) {
     done_ = true;
     update(1.0f);
 }

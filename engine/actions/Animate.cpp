@@ -11,12 +11,13 @@ RefPtr<Animate> Animate::create(Animation* animation) {
     return animation ? RefPtr<Animate>::adopt(new Animate(animation)) : nullptr;
 }
 
-Animate::Animate(Animation* animation) : animation_(animation) {
-    for (const auto& frame : animation->getFrames()) {
+Animate::Animate(Animation* animation)
+    : animation_(animation), frames_(animation->getFrames()), loops_(animation->getLoops()) {
+    for (const auto& frame : frames_) {
         starts_.push_back(loopUnits_);
         loopUnits_ += frame->getDelayUnits();
     }
-    initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));
+    initWithDuration(animation->getDuration() * static_cast<float>(loops_));
 }
 
 RefPtr<Action> Animate::clone() const {
@@ -24,10 +25,8 @@ RefPtr<Action> Animate::clone() const {
 }
 
 RefPtr<Action> Animate::reverse() const {
-    std::vector<RefPtr<AnimationFrame>> frames(animation_->getFrames().rbegin(),
-                                               animation_->getFrames().rend());
-    auto reversed =
-        Animation::create(frames, animation_->getDelayPerUnit(), animation_->getLoops());
+    const std::vector<RefPtr<AnimationFrame>> frames(frames_.rbegin(), frames_.rend());
+    auto reversed = Animation::create(frames, animation_->getDelayPerUnit(), loops_);
     reversed->setRestoreOriginalFrame(animation_->getRestoreOriginalFrame());
     return create(reversed);
 }
@@ -48,9 +47,7 @@ void Animate::stop() {
 }
 
 void Animate::update(float t) {
-    const auto& frames = animation_->getFrames();
-    const unsigned int loops = animation_->getLoops();
-    if (!sprite_ || frames.empty() || loops == 0) {
+    if (!sprite_ || frames_.empty() || loops_ == 0) {
         return;
     }
     if (t >= 1 && animation_->getRestoreOriginalFrame()) {
@@ -58,21 +55,21 @@ void Animate::update(float t) {
         return;
     }
     if (loopUnits_ <= 0) {
-        sprite_->setSpriteFrame(frames.back()->getSpriteFrame());
+        sprite_->setSpriteFrame(frames_.back()->getSpriteFrame());
         return;
     }
-    const double totalUnits = loopUnits_ * loops;
+    const double totalUnits = loopUnits_ * loops_;
     const double position =
         std::clamp(double(t), 0.0, 1.0) * totalUnits + totalUnits * kBoundaryTolerance;
-    const auto loop = std::min<double>(std::floor(position / loopUnits_), loops - 1);
+    const auto loop = std::min<double>(std::floor(position / loopUnits_), loops_ - 1);
     const double inLoop = position - loop * loopUnits_;
     const auto picture =
         std::upper_bound(starts_.begin(), starts_.end(), inLoop) - starts_.begin() - 1;
     const long long index =
-        static_cast<long long>(loop) * static_cast<long long>(frames.size()) + picture;
+        static_cast<long long>(loop) * static_cast<long long>(frames_.size()) + picture;
     if (index != shown_) {
         shown_ = index;
-        sprite_->setSpriteFrame(frames[size_t(picture)]->getSpriteFrame());
+        sprite_->setSpriteFrame(frames_[size_t(picture)]->getSpriteFrame());
     }
 }
 

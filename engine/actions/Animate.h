@@ -10,11 +10,11 @@ namespace engine {
 class Sprite;
 
 // Plays a frame animation on a Sprite: the first picture as soon as it starts,
-// then each picture in order for its delay,
-// the whole as many times as the animation's loops; the duration is one loop's
-// time × loops. At the end the last picture stays, or the sprite's picture from
-// before the start comes back when the animation says so. On a node that is
-// not a Sprite it does nothing.
+// then each picture in order for its delay, the whole as many times as the
+// animation's loops; the duration is one loop's time × loops. At the end the
+// last picture stays, or the sprite's picture from before the start comes back
+// when the animation says so. The pictures, delays and loops are read when the
+// Animate is created. On a node that is not a Sprite it does nothing.
 class Animate final : public ActionInterval {
   public:
     // Null when the animation is null.
@@ -31,6 +31,8 @@ class Animate final : public ActionInterval {
     explicit Animate(Animation* animation);
 
     RefPtr<Animation> animation_;
+    std::vector<RefPtr<AnimationFrame>> frames_;
+    unsigned int loops_;
     std::vector<double> starts_;  // start of each picture in delay units
     double loopUnits_ = 0;
     Sprite* sprite_ = nullptr;  // the target, when it is a Sprite

@@ -16,7 +16,7 @@ RefPtr<Action> CallFunc::reverse() const {
     return create(function_);
 }
 
-void CallFunc::update(float) {
+void CallFunc::update(float /*t*/) {
     if (function_) {
         function_();
     }
@@ -30,7 +30,7 @@ RefPtr<Action> Place::clone() const {
     return create(position_);
 }
 
-void Place::update(float) {
+void Place::update(float /*t*/) {
     target_->setPosition(position_);
 }
 
@@ -46,7 +46,7 @@ RefPtr<Action> Show::reverse() const {
     return Hide::create();
 }
 
-void Show::update(float) {
+void Show::update(float /*t*/) {
     target_->setVisible(true);
 }
 
@@ -62,7 +62,7 @@ RefPtr<Action> Hide::reverse() const {
     return Show::create();
 }
 
-void Hide::update(float) {
+void Hide::update(float /*t*/) {
     target_->setVisible(false);
 }
 
@@ -74,7 +74,7 @@ RefPtr<Action> RemoveSelf::clone() const {
     return create(cleanup_);
 }
 
-void RemoveSelf::update(float) {
+void RemoveSelf::update(float /*t*/) {
     target_->removeFromParentAndCleanup(cleanup_);
 }
 

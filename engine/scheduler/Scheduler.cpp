@@ -103,7 +103,7 @@ struct Scheduler::Impl {
 
     // Drops cancelled work of an entry. Never called while the frame's lists are
     // being walked.
-    void compact(TargetEntry& entry) {
+    static void compact(TargetEntry& entry) {
         std::erase_if(entry.timers, [](const auto& timer) { return timer->cancelled; });
         if (entry.update && entry.update->cancelled) {
             entry.update.reset();
