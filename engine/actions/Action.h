@@ -9,7 +9,11 @@ class Node;
 // Base of every action. An action runs on one target node, driven by the
 // ActionManager each frame. Actions are reference counted; running an action
 // retains it until it is done. Lifetime: an action never outlives its run on a
-// target that was cleaned up (the manager drops it).
+// target that was cleaned up (the manager drops it). An action object runs on
+// one target at a time; to run the same thing elsewhere, clone() it.
+//
+// Time starts when an action is run: the first frame after that advances it
+// by that frame's dt.
 //
 // Only the action the manager runs is stepped with frame time; actions inside
 // containers (Sequence, Spawn, Repeat, eases ...) are driven through update(t)
