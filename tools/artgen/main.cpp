@@ -188,9 +188,16 @@ int main(int argc, char** argv) {
             verifySheet(fs::path(stem).concat(".plist"), section);
             sectionBytes[s] = fs::file_size(fs::path(stem).concat(".png")) +
                               fs::file_size(fs::path(stem).concat(".plist"));
+            long used = 0;
+            for (const SheetFrame& f : sheet->description.frames) {
+                used += static_cast<long>(f.frame.width) * f.frame.height;
+            }
+            long area =
+                static_cast<long>(sheet->description.size.width) * sheet->description.size.height;
             report[s] = section.path + ".png: " + std::to_string(sheet->description.size.width) +
                         " x " + std::to_string(sheet->description.size.height) + ", " +
-                        std::to_string(section.names.size()) + " frames";
+                        std::to_string(section.names.size()) + " frames, " +
+                        std::to_string(used * 100 / area) + " % covered";
         });
 
         uintmax_t bytes = 0;

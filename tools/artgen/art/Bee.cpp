@@ -69,7 +69,7 @@ void drawHomeBee(cairo_t* cr) {
         cr, [](cairo_t* c) { ellipsePath(c, 640, 1090, 260, 40); }, 18, rgb(90, 50, 0), 0.25);
     BeePose pose;
     pose.wing = 0.35;
-    pose.wingGhosts = 0.8;
+    pose.wingGhosts = 0.4;
     pose.tilt = radians(12);
     pose.antennaBend = -0.4;
     drawBee(cr, 640, 760, 4.6, pose);

@@ -10,8 +10,11 @@ namespace {
 // The campaign's levels, 0-based; each row shows its number L + 1.
 constexpr int kLevelCount = 20;
 // Emblems lie on the row's hex, which the game shows at 1.79x (161 x 186 points).
-constexpr int kEmblem = 300;
-constexpr double kC = kEmblem / 2.0;
+// Taller than wide so the lock's shackle has room to spring up.
+constexpr int kEmblemWidth = 300;
+constexpr int kEmblemHeight = 360;
+constexpr double kCx = kEmblemWidth / 2.0;
+constexpr double kCy = kEmblemHeight / 2.0;
 
 // Heavy, rounded digits: the glyphs fattened with a round stroke of their own colour,
 // inside a dark outline, over a soft shadow.
@@ -24,10 +27,10 @@ void chunkyNumber(cairo_t* cr, const std::string& text, double cx, double cy, do
     glyphs(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     setSource(cr, outline);
-    cairo_set_line_width(cr, size * 0.2);
+    cairo_set_line_width(cr, size * 0.26);
     cairo_stroke_preserve(cr);
     setSource(cr, fill);
-    cairo_set_line_width(cr, size * 0.05);
+    cairo_set_line_width(cr, size * 0.09);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -38,13 +41,18 @@ std::string numberOf(int level) {
 }
 
 double numberSize(int level) {
-    return level + 1 >= 10 ? 118 : 136;
+    return level + 1 >= 10 ? 136 : 156;
+}
+
+// A soft light under the number keeps the hex's own symbol from showing through it.
+void numberGlow(cairo_t* cr, double cy) {
+    paintSoft(
+        cr, [cy](cairo_t* c) { circlePath(c, kCx, cy, 66); }, 14, rgb(255, 250, 210), 0.8);
 }
 
 void drawUnlocked(cairo_t* cr, int level) {
-    paintSoft(
-        cr, [](cairo_t* c) { circlePath(c, kC, kC, 80); }, 26, rgb(255, 250, 210), 0.65);
-    chunkyNumber(cr, numberOf(level), kC, kC, numberSize(level), palette::kWhite,
+    numberGlow(cr, kCy);
+    chunkyNumber(cr, numberOf(level), kCx, kCy, numberSize(level), palette::kWhite,
                  palette::kDarkText);
 }
 
@@ -67,7 +75,7 @@ void drawCheckBadge(cairo_t* cr, double cx, double cy, double r) {
 void drawCompleted(cairo_t* cr, int level) {
     // Three little stars over the number, and a green check.
     for (int i = 0; i < 3; ++i) {
-        double x = kC + (i - 1) * 52, y = kC - 92 + (i == 1 ? -12 : 0);
+        double x = kCx + (i - 1) * 52, y = kCy - 92 + (i == 1 ? -12 : 0);
         auto star = [=](cairo_t* c) { roundedPolygonPath(c, starPoints(x, y, 26, 12, 5), 3); };
         dropShadow(cr, star, 2, 3, 0.4);
         fillShape(
@@ -75,9 +83,10 @@ void drawCompleted(cairo_t* cr, int level) {
             linearGradient(0, y - 26, 0, y + 26, {{0, rgb(255, 238, 120)}, {1, rgb(245, 170, 0)}}));
         strokeShape(cr, star, 4, palette::kDarkText);
     }
-    chunkyNumber(cr, numberOf(level), kC, kC + 4, numberSize(level) * 0.86, palette::kWhite,
+    numberGlow(cr, kCy + 4);
+    chunkyNumber(cr, numberOf(level), kCx, kCy + 4, numberSize(level) * 0.86, palette::kWhite,
                  palette::kDarkText);
-    drawCheckBadge(cr, kC + 76, kC + 76, 38);
+    drawCheckBadge(cr, kCx + 76, kCy + 76, 38);
 }
 
 // The padlock, shackle raised by `open` (0..1) and swung aside by `swing` radians about
@@ -139,7 +148,7 @@ void drawLock(cairo_t* cr, double cx, double cy, double open, double swing,
 }
 
 void drawLocked(cairo_t* cr, int level) {
-    cairo_translate(cr, kC, kC);
+    cairo_translate(cr, kCx, kCy);
     cairo_scale(cr, 1.2, 1.2);
     drawLock(cr, 0, 4, 0, 0, numberOf(level));
 }
@@ -154,7 +163,7 @@ void drawUnlocking(cairo_t* cr, int i) {
     double fall = easeInCubic(phase(t, 0.6, 1.0));
     if (fall < 1) {
         withAlpha(cr, 1 - fall, [&] {
-            cairo_translate(cr, kC, kC + 4 + fall * 60);
+            cairo_translate(cr, kCx, kCy + 4 + fall * 60);
             cairo_rotate(cr, radians(8) * shake + radians(18) * fall);
             double s = 1.2 * (1 + 0.08 * std::sin(phase(t, 0.25, 0.45) * kPi) - 0.25 * fall);
             cairo_scale(cr, s, s);
@@ -166,7 +175,7 @@ void drawUnlocking(cairo_t* cr, int i) {
         for (int k = 0; k < 7; ++k) {
             double a = radians(-90 + (k - 3) * 30);
             double d = 60 + burst * 80;
-            sparkle(cr, kC + std::cos(a) * d, kC - 20 + std::sin(a) * d, 30 * (1 - burst) + 4,
+            sparkle(cr, kCx + std::cos(a) * d, kCy - 20 + std::sin(a) * d, 30 * (1 - burst) + 4,
                     1 - burst);
         }
     }
@@ -202,14 +211,14 @@ void drawLevelBackground(cairo_t* cr) {
 void addLevelFrames(FrameCatalog& catalog) {
     for (int level = 0; level < kLevelCount; ++level) {
         std::string stem = std::to_string(level);
-        catalog.add(stem + "_completed.png", kEmblem, kEmblem,
+        catalog.add(stem + "_completed.png", kEmblemWidth, kEmblemHeight,
                     [level](cairo_t* cr) { drawCompleted(cr, level); });
-        catalog.add(stem + "_unlocked.png", kEmblem, kEmblem,
+        catalog.add(stem + "_unlocked.png", kEmblemWidth, kEmblemHeight,
                     [level](cairo_t* cr) { drawUnlocked(cr, level); });
-        catalog.add(stem + "_locked.png", kEmblem, kEmblem,
+        catalog.add(stem + "_locked.png", kEmblemWidth, kEmblemHeight,
                     [level](cairo_t* cr) { drawLocked(cr, level); });
     }
-    catalog.addSequence("lock_unlock", 20, kEmblem, kEmblem, drawUnlocking);
+    catalog.addSequence("lock_unlock", 20, kEmblemWidth, kEmblemHeight, drawUnlocking);
     catalog.add("hex_level_bg.png", 1000, 500, drawLevelBackground);
 }
 

@@ -35,9 +35,9 @@ void drawQuill(cairo_t* cr, double x, double y, double s) {
 }
 
 void drawWordmark(cairo_t* cr) {
-    drawQuill(cr, 30, 110, 1.35);
+    drawQuill(cr, 120, 112, 1.4);
     cairo_new_path(cr);
-    centredTextPath(cr, Face::Wordmark, 170, "quillfen", 590, 130);
+    centredTextPath(cr, Face::Wordmark, 170, "quillfen", 600, 130);
     setSource(cr, palette::kWhite);
     cairo_fill(cr);
     // "games" small underneath, spaced out.
@@ -46,29 +46,40 @@ void drawWordmark(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+// A lobe with a scalloped edge: the radius of an ellipse bulges `bumps` times.
+void lobePath(cairo_t* cr, double cx, double cy, double rx, double ry, int bumps, double depth) {
+    cairo_new_sub_path(cr);
+    const int steps = 240;
+    for (int i = 0; i < steps; ++i) {
+        double a = 2 * kPi * i / steps;
+        double bulge = 1 + depth * std::fabs(std::sin(a * bumps / 2));
+        cairo_line_to(cr, cx + std::cos(a) * rx * bulge, cy + std::sin(a) * ry * bulge);
+    }
+    cairo_close_path(cr);
+}
+
 void drawBrain(cairo_t* cr) {
-    // Side view: lobes as overlapping rounded bumps, the folds cut in.
-    auto lobes = [](cairo_t* c) {
-        circlePath(c, 150, 190, 110);
-        circlePath(c, 260, 140, 120);
-        circlePath(c, 370, 170, 110);
-        circlePath(c, 400, 270, 90);
-        circlePath(c, 180, 290, 90);
-        circlePath(c, 290, 280, 110);
-        roundedRectPath(c, 300, 330, 80, 110, 30);  // brain stem
+    // Side view facing left: the cerebrum, the cerebellum under its back, the stem.
+    auto brain = [](cairo_t* c) {
+        lobePath(c, 250, 190, 205, 150, 16, 0.06);
+        lobePath(c, 385, 318, 112, 76, 10, 0.07);
+        roundedRectPath(c, 270, 290, 72, 140, 30);
     };
-    fillShape(cr, lobes, palette::kWhite);
+    fillShape(cr, brain, palette::kWhite);
+    // Folds are cut out of the silhouette.
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_set_line_width(cr, 12);
+    cairo_set_line_width(cr, 13);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, 90, 200);
-    cairo_curve_to(cr, 130, 150, 190, 170, 200, 120);
-    cairo_move_to(cr, 240, 90);
-    cairo_curve_to(cr, 250, 140, 200, 190, 230, 230);
-    cairo_move_to(cr, 120, 270);
-    cairo_curve_to(cr, 170, 240, 230, 280, 250, 330);
-    cairo_move_to(cr, 330, 80);
-    cairo_curve_to(cr, 320, 120, 360, 140, 350, 190);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // Only on the front part: the gears turn in the back of the head.
+    cairo_move_to(cr, 90, 250);  // the long side fold
+    cairo_curve_to(cr, 150, 225, 200, 250, 260, 228);
+    cairo_move_to(cr, 130, 110);
+    cairo_curve_to(cr, 160, 140, 140, 170, 180, 190);
+    cairo_move_to(cr, 220, 62);
+    cairo_curve_to(cr, 240, 100, 210, 130, 250, 160);
+    cairo_move_to(cr, 150, 305);
+    cairo_curve_to(cr, 190, 285, 220, 305, 245, 290);
     cairo_stroke(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
@@ -93,8 +104,8 @@ void drawGear(cairo_t* cr, double size, int teeth) {
 void addSplashFrames(FrameCatalog& catalog) {
     catalog.add("quillfen.png", 1020, 270, drawWordmark);
     catalog.add("brain.png", 520, 450, drawBrain);
-    catalog.add("big_gear.png", 180, 180, [](cairo_t* cr) { drawGear(cr, 180, 10); });
-    catalog.add("small_gear.png", 124, 124, [](cairo_t* cr) { drawGear(cr, 124, 8); });
+    catalog.add("big_gear.png", 152, 152, [](cairo_t* cr) { drawGear(cr, 152, 10); });
+    catalog.add("small_gear.png", 110, 110, [](cairo_t* cr) { drawGear(cr, 110, 8); });
 }
 
 }  // namespace artgen
