@@ -47,7 +47,7 @@ void Renderer::render(const RenderQueue& queue) {
     ++frames_;
 }
 
-bool Renderer::readPixels(Image&) const {
+bool Renderer::readPixels(Image& /*out*/) const {
     return false;
 }
 

@@ -550,7 +550,7 @@ void Node::unscheduleUpdate() {
     updateScheduled_ = false;
 }
 
-void Node::update(float) {}
+void Node::update(float /*dt*/) {}
 
 void Node::pause() {
     Director* director = Director::getInstance();
@@ -599,7 +599,7 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentTransform, boo
     visitChildrenAndSelf(queue, dirty);
 }
 
-void Node::draw(RenderQueue&, const AffineTransform&) {}
+void Node::draw(RenderQueue& /*queue*/, const AffineTransform& /*worldTransform*/) {}
 
 bool Node::consumeSceneDirty() {
     return std::exchange(sceneDirty, false);

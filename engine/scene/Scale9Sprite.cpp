@@ -149,8 +149,8 @@ void Scale9Sprite::addSlices(Quad* quads, const AffineTransform& worldTransform)
     const bool rotated = frame_->isRotated();
     const Size frameSize(pixels.size.width / scale, pixels.size.height / scale);
     const Color4B color(displayedColor_, displayedOpacity_);
-    const float wide = float(frame_->getTexture()->getPixelsWide());
-    const float high = float(frame_->getTexture()->getPixelsHigh());
+    const auto wide = float(frame_->getTexture()->getPixelsWide());
+    const auto high = float(frame_->getTexture()->getPixelsHigh());
 
     float nodeX[4] = {0, 0, contentSize_.width, contentSize_.width};
     float nodeY[4] = {0, 0, contentSize_.height, contentSize_.height};

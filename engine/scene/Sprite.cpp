@@ -146,8 +146,8 @@ void Sprite::updateGeometry() {
                    (offset.y + (untrimmedSize_.height - shown.height) / 2) * stretchY,
                    shown.width * stretchX, shown.height * stretchY};
     if (texture_) {
-        const float wide = float(texture_->getPixelsWide());
-        const float high = float(texture_->getPixelsHigh());
+        const auto wide = float(texture_->getPixelsWide());
+        const auto high = float(texture_->getPixelsHigh());
         const float storedWidth = rotated_ ? rectInPixels_.size.height : rectInPixels_.size.width;
         const float storedHeight = rotated_ ? rectInPixels_.size.width : rectInPixels_.size.height;
         region_ = {rectInPixels_.origin.x / wide, rectInPixels_.origin.y / high,

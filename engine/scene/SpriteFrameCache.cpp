@@ -18,7 +18,7 @@ std::unique_ptr<SpriteFrameCache> instance;
 std::vector<float> numbersIn(const std::string& text) {
     std::vector<float> numbers;
     const char* p = text.c_str();
-    while (*p) {
+    while (*p != '\0') {
         char* end = nullptr;
         const float value = std::strtof(p, &end);
         if (end != p) {
@@ -100,7 +100,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 // Frames missing a member or with malformed geometry are skipped.
 void SpriteFrameCache::addFramesFromDictionary(const ValueMap& frames, Texture2D* texture) {
     for (const auto& [name, value] : frames) {
-        if (frames_.count(name) != 0 || value.getType() != Value::Type::MAP) {
+        if (frames_.contains(name) || value.getType() != Value::Type::MAP) {
             continue;
         }
         const ValueMap& frame = value.asValueMap();
@@ -122,7 +122,7 @@ void SpriteFrameCache::addFramesFromDictionary(const ValueMap& frames, Texture2D
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
-    return loadedSheets_.count(plist) != 0;
+    return loadedSheets_.contains(plist);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
@@ -132,6 +132,16 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     const auto it = frames_.find(name);
     return it == frames_.end() ? nullptr : it->second.get();
+}
+
+std::string SpriteFrameCache::getSpriteFrameName(const SpriteFrame* frame) const {
+    std::string found;
+    for (const auto& [name, known] : frames_) {
+        if (known.get() == frame && (found.empty() || name < found)) {
+            found = name;
+        }
+    }
+    return found;
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {

@@ -29,6 +29,10 @@ class SpriteFrameCache {
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null when missing.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    // The name the frame is known by ("" when it is not in the cache; the
+    // first in alphabetical order when it has several). Scans every frame: for
+    // scene dumps, not for every frame drawn.
+    std::string getSpriteFrameName(const SpriteFrame* frame) const;
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
     size_t getSpriteFrameCount() const { return frames_.size(); }

@@ -2,21 +2,22 @@
 
 namespace engine {
 
-uint64_t HeadlessRenderer::uploadTexture(const Image&, const TexParams&) {
+uint64_t HeadlessRenderer::uploadTexture(const Image& /*image*/, const TexParams& /*params*/) {
     ++liveTextures_;
     return nextHandle_++;
 }
 
-uint64_t HeadlessRenderer::reuploadTexture(uint64_t handle, const Image&, bool, const Rect&,
-                                           const TexParams&) {
+uint64_t HeadlessRenderer::reuploadTexture(uint64_t handle, const Image& /*image*/,
+                                           bool /*sizeChanged*/, const Rect& /*changed*/,
+                                           const TexParams& /*params*/) {
     return handle;
 }
 
-void HeadlessRenderer::releaseTexture(uint64_t) {
+void HeadlessRenderer::releaseTexture(uint64_t /*handle*/) {
     --liveTextures_;
 }
 
-void HeadlessRenderer::uploadTexParameters(uint64_t, const TexParams&) {}
+void HeadlessRenderer::uploadTexParameters(uint64_t /*handle*/, const TexParams& /*params*/) {}
 
 void HeadlessRenderer::drawFrame(const RenderQueue& queue) {
     const FrameStats stats = queue.getStats();
