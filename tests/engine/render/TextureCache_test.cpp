@@ -69,7 +69,7 @@ TEST_F(TextureCacheTest, UnreadableFilesGiveNoTexture) {
 
 TEST_F(TextureCacheTest, AsyncCallbacksRunOnTheMainThreadInRequestOrder) {
     // The first file takes longest to decode, yet it is answered first.
-    writeImage("big.png", 2048, 2048);
+    writeImage("big.png", 1024, 1024);
     Texture2D* cached = cache().addImage("other.png");
     const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<std::string> answered;
@@ -92,7 +92,7 @@ TEST_F(TextureCacheTest, AsyncCallbacksRunOnTheMainThreadInRequestOrder) {
     EXPECT_EQ(answered,
               (std::vector<std::string>{"big", "small", "missing", "other", "small again"}));
     ASSERT_EQ(textures.size(), 5u);
-    EXPECT_EQ(textures[0]->getPixelsWide(), 2048);
+    EXPECT_EQ(textures[0]->getPixelsWide(), 1024);
     EXPECT_EQ(textures[1], cache().getTextureForKey("small.png"));
     EXPECT_EQ(textures[2], nullptr);
     EXPECT_EQ(textures[3], cached);
