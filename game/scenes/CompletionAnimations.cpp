@@ -17,8 +17,8 @@ using engine::Vec2;
 
 constexpr const char* kSoundDelayKey = "sound_delay";
 // Where each flying coin's path bulges sideways.
-constexpr std::array<float, kFlightCoinCount> kFlightOffsets = {150, -150, 110, -30, 0,   40,
-                                                                -130, 80,  110, -110, -30, 120};
+constexpr std::array<float, kFlightCoinCount> kFlightOffsets = {150,  -150, 110, -30,  0,   40,
+                                                                -130, 80,   110, -110, -30, 120};
 
 // The last letter leans back; the third- and fourth-last lean forward most.
 float letterTilt(int index, int count) {
@@ -114,8 +114,8 @@ float runCoinFlight(FavoScene& screen, float startDelay, std::function<void()> a
                 bee->showAnim(BEE_ANIM_FLUTTER, 0);
             }
         }),
-        engine::DelayTime::create(0.3f * total),
-        engine::CallFunc::create(
-            [] { GameManager::getInstance()->triggerNotification("notif_1"); })));
+        engine::DelayTime::create(0.3f * total), engine::CallFunc::create([] {
+            GameManager::getInstance()->triggerNotification("notif_1");
+        })));
     return total;
 }
