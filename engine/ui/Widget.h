@@ -51,7 +51,6 @@ class Widget : public Node {
 
     // True while a touch that began on the widget is still on it.
     bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
     // A scrolling ancestor takes the current touch over: the widget stays
     // unhighlighted until the touch ends, and the end is reported as Cancelled.
     void abandonTouch();
