@@ -71,15 +71,18 @@ ScriptRunner::State ScriptRunner::update(float frameSec) {
     if (state_ != State::Running) {
         return state_;
     }
+    // The last command's frame has run by now.
+    if (current_ == commands_.size()) {
+        state_ = State::Finished;
+        return state_;
+    }
     const Command& command = commands_[current_];
     const StepResult result = command.step(context_, frameSec);
     switch (result.kind) {
         case StepResult::Kind::Running:
             break;
         case StepResult::Kind::Done:
-            if (++current_ == commands_.size()) {
-                state_ = State::Finished;
-            }
+            ++current_;
             break;
         case StepResult::Kind::Quit:
             state_ = State::Finished;

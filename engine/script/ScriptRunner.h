@@ -14,7 +14,8 @@ namespace engine {
 // register more). The runner never runs frames and never blocks: the loop
 // that owns the frames (the headless TestDriver, the desktop main loop) calls
 // update() once before each frame, and exactly one frame runs after every
-// update that reports Running. Every command takes at least one frame.
+// update that reports Running: every command takes at least one frame, the
+// last one included, and `quit` ends the script at once.
 //
 // Errors name the script and the line ("level.txt line 4: tap: no visible
 // node 'play'"): load() rejects a script with an unknown command or bad words
@@ -26,7 +27,7 @@ class ScriptRunner {
     enum class State {
         Empty,     // nothing loaded, or the last load failed
         Running,   // commands left
-        Finished,  // after `quit` or the last command
+        Finished,  // after `quit`, or after the last command's frames
         Failed,    // getError() says why and where
     };
 
