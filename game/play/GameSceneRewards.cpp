@@ -90,6 +90,8 @@ float GameScene::showAnimAwardReward(HexCell* cell, float delay) {
     const Vec2 target = cell->convertToNodeSpace(navBar->convertToWorldSpace(counter->getPosition()));
     const float flight = flyingBee ? flyingBee->getPosition().distance(target) * kFlightSecPerPoint : 0;
 
+    // A pending sound starts over with the new wait, so several rewards play it once.
+    unschedule(kSoundDelayKey);
     scheduleOnce([](float) { SoundManager::getInstance()->playSound("Hex_GetBeeBlock"); }, delay + 0.4f,
                  kSoundDelayKey);
     if (bee) {
