@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/backend/sdl/GLHeaders.h"
+
+namespace engine {
+
+// The offscreen framebuffer the renderer draws each frame into: an RGBA8
+// colour texture and a 24-bit depth / 8-bit stencil buffer. Keeping the frame
+// here, rather than in the window's back buffer, means the last frame can be
+// read back (screenshots) or shown again (window exposed) at any time, even
+// after a buffer swap. Needs a current GL context for its whole life.
+class GLFrameTarget {
+  public:
+    GLFrameTarget() = default;
+    ~GLFrameTarget();
+    GLFrameTarget(const GLFrameTarget&) = delete;
+    GLFrameTarget& operator=(const GLFrameTarget&) = delete;
+
+    // Binds the target for drawing, (re)making it at this size first; false
+    // when the driver cannot make such a framebuffer.
+    bool bind(int width, int height);
+    // Binds it for reading back what was drawn; false before the first frame.
+    bool bindForReading() const;
+
+    GLuint colorTexture() const { return color_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+  private:
+    void release();
+
+    GLuint framebuffer_ = 0;
+    GLuint color_ = 0;
+    GLuint depthStencil_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "engine/backend/sdl/GLProgram.h"
+
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+const char* const kQuadVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec4 u_transform;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_transform.xy + u_transform.zw, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+const char* const kSolidFragmentShader = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform float u_alphaThreshold;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    if (v_color.a <= u_alphaThreshold) {
+        discard;
+    }
+    gl_FragColor = v_color;
+}
+)";
+
+const char* const kTexturedFragmentShader = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+uniform float u_alphaThreshold;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    vec4 color = texture2D(u_texture, v_texCoord) * v_color;
+    if (color.a <= u_alphaThreshold) {
+        discard;
+    }
+    gl_FragColor = color;
+}
+)";
+
+namespace {
+
+std::string shaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(size_t(length) + 1, '\0');
+    glGetShaderInfoLog(shader, length, nullptr, text.data());
+    return text.data();
+}
+
+std::string programLog(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(size_t(length) + 1, '\0');
+    glGetProgramInfoLog(program, length, nullptr, text.data());
+    return text.data();
+}
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        error = (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
+                shaderLog(shader);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+GLProgram::~GLProgram() {
+    if (program_ != 0) {
+        glDeleteProgram(program_);
+    }
+}
+
+GLProgram::GLProgram(GLProgram&& other) noexcept : program_(std::exchange(other.program_, 0)) {}
+
+GLProgram& GLProgram::operator=(GLProgram&& other) noexcept {
+    if (this != &other) {
+        if (program_ != 0) {
+            glDeleteProgram(program_);
+        }
+        program_ = std::exchange(other.program_, 0);
+    }
+    return *this;
+}
+
+bool GLProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (vertex == 0) {
+        return false;
+    }
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (fragment == 0) {
+        glDeleteShader(vertex);
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glBindAttribLocation(program, kPositionLocation, "a_position");
+    glBindAttribLocation(program, kTexCoordLocation, "a_texCoord");
+    glBindAttribLocation(program, kColorLocation, "a_color");
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        error = "link: " + programLog(program);
+        glDeleteProgram(program);
+        return false;
+    }
+    *this = GLProgram();
+    program_ = program;
+    return true;
+}
+
+GLint GLProgram::uniform(const char* name) const {
+    return glGetUniformLocation(program_, name);
+}
+
+}  // namespace engine

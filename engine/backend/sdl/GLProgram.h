@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "engine/backend/sdl/GLHeaders.h"
+
+namespace engine {
+
+// A linked shader program with the quad vertex layout's attributes bound to
+// fixed locations. GLSL without a version line, so the same text compiles as
+// GLSL 1.10 on desktop OpenGL 2.1 and as GLSL ES 1.00 on OpenGL ES 2. Needs a
+// current GL context for its whole life. Move-only.
+class GLProgram {
+  public:
+    static constexpr GLuint kPositionLocation = 0;
+    static constexpr GLuint kTexCoordLocation = 1;
+    static constexpr GLuint kColorLocation = 2;
+
+    GLProgram() = default;
+    ~GLProgram();
+    GLProgram(GLProgram&& other) noexcept;
+    GLProgram& operator=(GLProgram&& other) noexcept;
+    GLProgram(const GLProgram&) = delete;
+    GLProgram& operator=(const GLProgram&) = delete;
+
+    // False, with the compiler's or linker's words in `error`, when the
+    // sources do not build.
+    bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
+
+    GLuint id() const { return program_; }
+    GLint uniform(const char* name) const;
+
+  private:
+    GLuint program_ = 0;
+};
+
+// The quad shaders: every vertex is (position in design points, texture
+// coordinates, straight-alpha colour); u_transform maps design points to
+// clip space (scale in xy, offset in zw). Fragments at or below
+// u_alphaThreshold are discarded, which is how stencils honour an alpha
+// threshold (-1 keeps everything).
+extern const char* const kQuadVertexShader;
+extern const char* const kSolidFragmentShader;
+extern const char* const kTexturedFragmentShader;
+
+}  // namespace engine

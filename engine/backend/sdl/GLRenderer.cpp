@@ -1,0 +1,412 @@
+#include "engine/backend/sdl/GLRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/app/Director.h"
+#include "engine/app/View.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+namespace {
+
+// The vertex layout the shaders' attributes are pointed at.
+static_assert(sizeof(Vertex) == 20);
+static_assert(offsetof(Vertex, texCoords) == 8);
+static_assert(offsetof(Vertex, color) == 16);
+static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
+
+constexpr uint32_t kStencilBits = 8;
+constexpr float kKeepEveryFragment = -1;
+
+GLint glFilter(TextureFilter filter) {
+    return filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+}
+
+GLint glWrap(TextureWrap wrap) {
+    return wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+}
+
+void setParameters(const TexParams& params) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glFilter(params.minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter(params.magFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, glWrap(params.wrapS));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, glWrap(params.wrapT));
+}
+
+// Bits of the stencil tested by the content of a group at `depth`: its own
+// level and every level around it.
+GLuint levelsUpTo(uint32_t depth) {
+    return (1u << std::min(depth, kStencilBits)) - 1;
+}
+
+}  // namespace
+
+std::unique_ptr<GLRenderer> GLRenderer::create(std::string& error) {
+    std::unique_ptr<GLRenderer> renderer(new GLRenderer());
+    if (!renderer->init(error)) {
+        return nullptr;
+    }
+    return renderer;
+}
+
+bool GLRenderer::init(std::string& error) {
+    for (ProgramState* state : {&solid_, &textured_}) {
+        const char* fragment = state == &solid_ ? kSolidFragmentShader : kTexturedFragmentShader;
+        if (!state->program.build(kQuadVertexShader, fragment, error)) {
+            return false;
+        }
+        state->transform = state->program.uniform("u_transform");
+        state->alphaThreshold = state->program.uniform("u_alphaThreshold");
+        glUseProgram(state->program.id());
+        glUniform1i(state->program.uniform("u_texture"), 0);
+    }
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    std::vector<GLushort> indices;
+    indices.reserve(size_t(kMaxQuadsPerCall) * 6);
+    for (uint32_t quad = 0; quad < kMaxQuadsPerCall; ++quad) {
+        const auto first = GLushort(quad * 4);
+        for (const GLushort corner : {0, 1, 2, 1, 3, 2}) {
+            indices.push_back(GLushort(first + corner));
+        }
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+    return true;
+}
+
+GLRenderer::~GLRenderer() {
+    for (const GLuint texture : liveTextures_) {
+        glDeleteTextures(1, &texture);
+    }
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+}
+
+// --- textures ---------------------------------------------------------------------
+
+uint64_t GLRenderer::uploadTexture(const Image& image, const TexParams& params) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.getWidth(), image.getHeight(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.getData());
+    setParameters(params);
+    liveTextures_.insert(texture);
+    boundTexture_ = texture;
+    return texture;
+}
+
+// Same size: only the rows that changed go up, whole rows so that no row
+// length setting is needed (ES 2 has none).
+uint64_t GLRenderer::reuploadTexture(uint64_t handle, const Image& image, bool sizeChanged,
+                                     const Rect& changed, const TexParams& params) {
+    if (handle == 0) {
+        return uploadTexture(image, params);
+    }
+    const auto texture = GLuint(handle);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundTexture_ = texture;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int height = image.getHeight();
+    int top = std::clamp(int(std::floor(changed.getMinY())), 0, height);
+    int bottom = std::clamp(int(std::ceil(changed.getMaxY())), 0, height);
+    if (sizeChanged || bottom <= top) {
+        top = 0;
+        bottom = height;
+    }
+    if (sizeChanged) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.getWidth(), height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, image.getData());
+    } else {
+        const size_t rowBytes = size_t(image.getWidth()) * 4;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image.getWidth(), bottom - top, GL_RGBA,
+                        GL_UNSIGNED_BYTE, image.getData() + rowBytes * size_t(top));
+    }
+    return handle;
+}
+
+void GLRenderer::releaseTexture(uint64_t handle) {
+    const auto texture = GLuint(handle);
+    if (liveTextures_.erase(texture) != 0) {
+        glDeleteTextures(1, &texture);
+        if (boundTexture_ == texture) {
+            boundTexture_ = 0;
+        }
+    }
+}
+
+void GLRenderer::uploadTexParameters(uint64_t handle, const TexParams& params) {
+    if (handle == 0) {
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, GLuint(handle));
+    boundTexture_ = GLuint(handle);
+    setParameters(params);
+}
+
+// --- frames -----------------------------------------------------------------------
+
+void GLRenderer::drawFrame(const RenderQueue& queue) {
+    const View* view = Director::getInstance()->getOpenGLView();
+    const Size frame = view->getFrameSize();
+    const int pixelsWide = int(std::lround(frame.width));
+    const int pixelsHigh = int(std::lround(frame.height));
+    issuedDrawCalls_ = 0;
+    if (!target_.bind(pixelsWide, pixelsHigh)) {
+        return;
+    }
+    beginFrame(pixelsWide, pixelsHigh, view->getDesignResolutionSize());
+
+    const std::vector<Quad>& quads = queue.getQuads();
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(Quad)), quads.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+
+    for (const RenderStep& step : queue.getSteps()) {
+        switch (step.type) {
+            case RenderStep::Type::Draw:
+                drawQuads(step.material, step.firstQuad, step.quadCount);
+                break;
+            case RenderStep::Type::BeginStencil:
+                beginStencil(step);
+                break;
+            case RenderStep::Type::BeginContent:
+                beginContent();
+                break;
+            case RenderStep::Type::EndClip:
+                endClip();
+                break;
+        }
+    }
+    clipStack_.clear();
+    applyClipState();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    hasFrame_ = true;
+}
+
+void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize) {
+    glViewport(0, 0, pixelsWide, pixelsHigh);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    const Color4B clear = getClearColor();
+    glClearColor(float(clear.r) / 255, float(clear.g) / 255, float(clear.b) / 255,
+                 float(clear.a) / 255);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    transform_[0] = 2 / designSize.width;
+    transform_[1] = 2 / designSize.height;
+    transform_[2] = -1;
+    transform_[3] = -1;
+    for (ProgramState* state : {&solid_, &textured_}) {
+        glUseProgram(state->program.id());
+        glUniform4fv(state->transform, 1, transform_);
+        glUniform1f(state->alphaThreshold, kKeepEveryFragment);
+        state->currentThreshold = kKeepEveryFragment;
+    }
+    currentProgram_ = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    boundTexture_ = 0;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_BLEND);
+    blend_ = BlendMode::Additive;
+    setBlend(BlendMode::Normal);
+    stencilThreshold_ = kKeepEveryFragment;
+    for (const GLuint location :
+         {GLProgram::kPositionLocation, GLProgram::kTexCoordLocation, GLProgram::kColorLocation}) {
+        glEnableVertexAttribArray(location);
+    }
+}
+
+void GLRenderer::drawQuads(const Material& material, uint32_t firstQuad, uint32_t quadCount) {
+    useProgram(material.kind());
+    setAlphaThreshold(stencilThreshold_);
+    if (material.texture) {
+        bindTexture(material.texture);
+    }
+    setBlend(material.blend);
+    for (uint32_t done = 0; done < quadCount;) {
+        const uint32_t count = std::min(kMaxQuadsPerCall, quadCount - done);
+        pointAttributesAt(size_t(firstQuad + done) * sizeof(Quad));
+        glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++issuedDrawCalls_;
+        done += count;
+    }
+}
+
+void GLRenderer::useProgram(QuadKind kind) {
+    ProgramState* wanted = kind == QuadKind::Textured ? &textured_ : &solid_;
+    if (currentProgram_ != wanted) {
+        glUseProgram(wanted->program.id());
+        currentProgram_ = wanted;
+    }
+}
+
+void GLRenderer::setAlphaThreshold(float threshold) {
+    if (currentProgram_->currentThreshold != threshold) {
+        glUniform1f(currentProgram_->alphaThreshold, threshold);
+        currentProgram_->currentThreshold = threshold;
+    }
+}
+
+void GLRenderer::bindTexture(const Texture2D* texture) {
+    const auto name = GLuint(texture->getBackendHandle());
+    if (name != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        boundTexture_ = name;
+    }
+}
+
+// Colour blends with straight alpha; the target's alpha gathers coverage so
+// that a read-back frame is opaque where something opaque was drawn.
+void GLRenderer::setBlend(BlendMode blend) {
+    if (blend == blend_) {
+        return;
+    }
+    blend_ = blend;
+    if (blend == BlendMode::Additive) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+void GLRenderer::pointAttributesAt(size_t firstVertexByte) {
+    const auto at = [firstVertexByte](size_t offset) {
+        return reinterpret_cast<const void*>(firstVertexByte +
+                                             offset);  // NOLINT: GL buffer offsets
+    };
+    glVertexAttribPointer(GLProgram::kPositionLocation, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          at(offsetof(Vertex, position)));
+    glVertexAttribPointer(GLProgram::kTexCoordLocation, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          at(offsetof(Vertex, texCoords)));
+    glVertexAttribPointer(GLProgram::kColorLocation, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          at(offsetof(Vertex, color)));
+}
+
+// --- clipping ---------------------------------------------------------------------
+
+// The group's stencil bit starts cleared (set, when inverted) everywhere;
+// the stencil's draws then set (clear) it where they land.
+void GLRenderer::beginStencil(const RenderStep& step) {
+    clipStack_.push_back({step.depth, ClipPhase::Stencil, step.clip});
+    if (step.depth <= kStencilBits) {
+        glStencilMask(1u << (step.depth - 1));
+        glClearStencil(step.clip.inverted ? 0xFF : 0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    applyClipState();
+}
+
+void GLRenderer::beginContent() {
+    if (!clipStack_.empty()) {
+        clipStack_.back().phase = ClipPhase::Content;
+    }
+    applyClipState();
+}
+
+void GLRenderer::endClip() {
+    if (!clipStack_.empty()) {
+        clipStack_.pop_back();
+    }
+    applyClipState();
+}
+
+// GL state for the innermost open group: its stencil being written, or its
+// content being drawn where every enclosing level's bit is set.
+void GLRenderer::applyClipState() {
+    if (clipStack_.empty()) {
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        stencilThreshold_ = kKeepEveryFragment;
+        return;
+    }
+    const ClipLevel& level = clipStack_.back();
+    glEnable(GL_STENCIL_TEST);
+    if (level.phase == ClipPhase::Stencil) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        if (level.depth <= kStencilBits) {
+            const GLuint bit = 1u << (level.depth - 1);
+            glStencilMask(bit);
+            glStencilFunc(GL_ALWAYS, GLint(level.clip.inverted ? 0 : bit), bit);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        } else {
+            glStencilMask(0);
+            glStencilFunc(GL_ALWAYS, 0, 0);
+        }
+        stencilThreshold_ =
+            level.clip.alphaThreshold < 1 ? level.clip.alphaThreshold : kKeepEveryFragment;
+        return;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0);
+    const GLuint bits = levelsUpTo(level.depth);
+    glStencilFunc(GL_EQUAL, GLint(bits), bits);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    stencilThreshold_ = kKeepEveryFragment;
+}
+
+// --- showing and reading the frame ----------------------------------------------------
+
+void GLRenderer::present(int windowPixelsWide, int windowPixelsHigh) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowPixelsWide, windowPixelsHigh);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!hasFrame_) {
+        return;
+    }
+    // The whole target as one quad in clip space; its texture has row 0 at the bottom.
+    Quad screen;
+    screen.bottomLeft = {{-1, -1}, {0, 0}, {255, 255, 255, 255}};
+    screen.bottomRight = {{1, -1}, {1, 0}, {255, 255, 255, 255}};
+    screen.topLeft = {{-1, 1}, {0, 1}, {255, 255, 255, 255}};
+    screen.topRight = {{1, 1}, {1, 1}, {255, 255, 255, 255}};
+    glUseProgram(textured_.program.id());
+    currentProgram_ = &textured_;
+    const float identity[4] = {1, 1, 0, 0};
+    glUniform4fv(textured_.transform, 1, identity);
+    setAlphaThreshold(kKeepEveryFragment);
+    glBindTexture(GL_TEXTURE_2D, target_.colorTexture());
+    boundTexture_ = target_.colorTexture();
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Quad), &screen, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    pointAttributesAt(0);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+}
+
+bool GLRenderer::readPixels(Image& out) const {
+    if (!hasFrame_ || !target_.bindForReading()) {
+        return false;
+    }
+    const int width = target_.width();
+    const int height = target_.height();
+    const size_t rowBytes = size_t(width) * 4;
+    std::vector<uint8_t> bottomUp(rowBytes * size_t(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(bottomUp.data() + rowBytes * size_t(height - 1 - row), rowBytes,
+                    topDown.data() + rowBytes * size_t(row));
+    }
+    return out.initWithRawData(std::move(topDown), width, height);
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/backend/sdl/GLFrameTarget.h"
+#include "engine/backend/sdl/GLProgram.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// The Renderer on OpenGL 2.1 / OpenGL ES 2. It keeps textures as GL textures
+// and draws the RenderQueue's steps as they come: one glDrawElements per draw
+// step (a step above kMaxQuadsPerCall quads is split, since indices are 16
+// bits for ES 2), clipping groups through the stencil buffer, one bit per
+// nesting level (so eight levels; deeper groups draw unclipped inside the
+// eighth). Frames go to an offscreen target the size of the view's frame in
+// pixels, mapped from the view's design size; present() puts the last frame
+// on the window and readPixels() reads it back.
+//
+// Made and used with the window's GL context current; owned by the Director
+// like every renderer, and it must go before the context does.
+class GLRenderer : public Renderer {
+  public:
+    static constexpr uint32_t kMaxQuadsPerCall = 16384;
+
+    // Null, with the reason in `error`, when the shaders do not build.
+    static std::unique_ptr<GLRenderer> create(std::string& error);
+    ~GLRenderer() override;
+
+    // Draws the last frame onto the bound window framebuffer of this size in pixels.
+    void present(int windowPixelsWide, int windowPixelsHigh);
+    bool readPixels(Image& out) const override;
+
+    // glDrawElements calls of the last frame, stencil draws and splits
+    // included (the base's frame stats count the queue's batches).
+    uint32_t getIssuedDrawCalls() const { return issuedDrawCalls_; }
+
+  protected:
+    uint64_t uploadTexture(const Image& image, const TexParams& params) override;
+    uint64_t reuploadTexture(uint64_t handle, const Image& image, bool sizeChanged,
+                             const Rect& changed, const TexParams& params) override;
+    void releaseTexture(uint64_t handle) override;
+    void uploadTexParameters(uint64_t handle, const TexParams& params) override;
+    void drawFrame(const RenderQueue& queue) override;
+
+  private:
+    enum class ClipPhase : uint8_t { Stencil, Content };
+    struct ClipLevel {
+        uint32_t depth;  // 1 for an outermost group
+        ClipPhase phase;
+        ClipOptions clip;
+    };
+    struct ProgramState {
+        GLProgram program;
+        GLint transform = -1;
+        GLint alphaThreshold = -1;
+        float currentThreshold = 0;
+    };
+
+    GLRenderer() = default;
+    bool init(std::string& error);
+    void beginFrame(int pixelsWide, int pixelsHigh, Size designSize);
+    void drawQuads(const Material& material, uint32_t firstQuad, uint32_t quadCount);
+    void useProgram(QuadKind kind);
+    void setAlphaThreshold(float threshold);
+    void bindTexture(const Texture2D* texture);
+    void setBlend(BlendMode blend);
+    void pointAttributesAt(size_t firstVertexByte);
+    void beginStencil(const RenderStep& step);
+    void beginContent();
+    void endClip();
+    void applyClipState();
+
+    ProgramState solid_;
+    ProgramState textured_;
+    ProgramState* currentProgram_ = nullptr;
+    float transform_[4] = {1, 1, 0, 0};
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
+    GLFrameTarget target_;
+    bool hasFrame_ = false;
+
+    GLuint boundTexture_ = 0;
+    BlendMode blend_ = BlendMode::Normal;
+    float stencilThreshold_ = -1;
+    std::vector<ClipLevel> clipStack_;
+    std::unordered_set<GLuint> liveTextures_;
+    uint32_t issuedDrawCalls_ = 0;
+};
+
+}  // namespace engine

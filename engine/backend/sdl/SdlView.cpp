@@ -1,0 +1,158 @@
+#include "engine/backend/sdl/SdlView.h"
+
+#include <SDL.h>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+void requestContextAttributes() {
+    const GLContextAttrs attrs = View::getGLContextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attrs.multisamplingCount > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamplingCount);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+#ifdef COMBWORK_GLES2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+#endif
+}
+
+}  // namespace
+
+RefPtr<SdlView> SdlView::create(const std::string& title, int widthPoints, int heightPoints,
+                                bool shown, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    requestContextAttributes();
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, widthPoints, heightPoints, flags);
+    if (!window) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // The run loop paces frames itself, so swaps must not wait for the display.
+    SDL_GL_SetSwapInterval(0);
+    return RefPtr<SdlView>::adopt(new SdlView(title, window, context));
+}
+
+SdlView::SdlView(const std::string& title, SDL_Window* window, void* context)
+    : View(title, {0, 0}), window_(window), context_(context), input_(*this) {
+    followDrawableSize();
+}
+
+SdlView::~SdlView() {
+    end();
+}
+
+void SdlView::end() {
+    if (!window_) {
+        return;
+    }
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    context_ = nullptr;
+    window_ = nullptr;
+}
+
+void SdlView::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        handleEvent(event);
+    }
+}
+
+void SdlView::waitEvents(int timeoutMs) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
+        handleEvent(event);
+        pollEvents();
+    }
+}
+
+void SdlView::handleEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                followDrawableSize();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                needsRepaint_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (event.type == SDL_QUIT ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        closeRequested_ = true;
+    }
+    input_.handleEvent(event);
+}
+
+// A new frame size changes the visible height (fixed width), so everything
+// must be drawn again at the new scale.
+void SdlView::followDrawableSize() {
+    if (!window_) {
+        return;
+    }
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    SDL_GL_GetDrawableSize(window_, &pixelsWide, &pixelsHigh);
+    SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+    if (pixelsWide <= 0 || pixelsHigh <= 0) {
+        return;
+    }
+    setFrameSize({float(pixelsWide), float(pixelsHigh)});
+    input_.setPixelRatio(pointsWide > 0 ? float(pixelsWide) / float(pointsWide) : 1.0f);
+    needsRepaint_ = true;
+    Node::markSceneDirty();
+}
+
+void SdlView::swapBuffers() {
+    if (window_) {
+        SDL_GL_SwapWindow(window_);
+    }
+}
+
+bool SdlView::consumeNeedsRepaint() {
+    const bool needed = needsRepaint_;
+    needsRepaint_ = false;
+    return needed;
+}
+
+int SdlView::getDrawablePixelsWide() const {
+    return int(getFrameSize().width);
+}
+
+int SdlView::getDrawablePixelsHigh() const {
+    return int(getFrameSize().height);
+}
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+// The desktop game: parses the command line, sets up files, settings, audio,
+// the platform services and the window, starts the game's entry and runs the
+// frame loop until the game ends or its script is over.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/Director.h"
+#include "engine/backend/sdl/GLRenderer.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/backend/sdl/SdlRunLoop.h"
+#include "engine/backend/sdl/SdlView.h"
+#include "engine/render/Image.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/text/FontAtlasCache.h"
+#include "game/app/AppConfig.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameServices.h"
+#include "game/play/SolveCommand.h"
+#include "platform/desktop/DesktopOptions.h"
+#include "platform/desktop/XdgDirs.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+constexpr const char* kConfigFileName = "combwork.conf";
+constexpr const char* kFilenameLookupFile = "filenameLookup.plist";
+
+int fail(const std::string& message, int code = 1) {
+    std::fprintf(stderr, "combwork: %s\n", message.c_str());
+    return code;
+}
+
+// The config file (the one given, or the user's if there is one), then the
+// environment on top.
+bool loadConfig(const DesktopOptions& options, std::string& error) {
+    std::string file = options.configFile;
+    if (file.empty()) {
+        const std::string dir = combworkConfigDir();
+        if (!dir.empty() && std::filesystem::exists(dir + "/" + kConfigFileName)) {
+            file = dir + "/" + kConfigFileName;
+        }
+    }
+    if (!file.empty() && !appConfig().loadFile(file)) {
+        error = "cannot read the config file " + file;
+        return false;
+    }
+    appConfig().applyEnvironment();
+    return true;
+}
+
+bool setUpFiles(const DesktopOptions& options, std::string& error) {
+    const std::string assets =
+        options.assetsDir.empty() ? COMBWORK_DEFAULT_ASSET_DIR : options.assetsDir;
+    if (!std::filesystem::is_directory(assets)) {
+        error = "no assets at " + assets + " (build them, or pass --assets DIR)";
+        return false;
+    }
+    const std::string dataDir = options.dataDir.empty() ? combworkDataDir() : options.dataDir;
+    std::error_code problem;
+    std::filesystem::create_directories(dataDir, problem);
+    if (dataDir.empty() || problem) {
+        error = "cannot make the data directory '" + dataDir + "'";
+        return false;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({assets});
+    files->setWritablePath(dataDir);
+    // The game's font names reach the font files through this table.
+    if (files->isFileExist(kFilenameLookupFile)) {
+        files->loadFilenameLookupDictionaryFromFile(kFilenameLookupFile);
+    }
+    engine::SettingsStore::getInstance()->setStorageDirectory(dataDir);
+    return true;
+}
+
+// The frame on screen, read back from the renderer, as a PNG.
+engine::ScreenshotHook screenshotHook(const engine::GLRenderer& renderer) {
+    return [&renderer](const std::string& path, std::string& error) {
+        engine::Image frame;
+        if (!renderer.readPixels(frame)) {
+            error = "no frame has been drawn yet";
+            return false;
+        }
+        if (!frame.saveToPNG(path)) {
+            error = "cannot write " + path;
+            return false;
+        }
+        return true;
+    };
+}
+
+// Everything the game and the engine keep, in an order in which nothing
+// calls into a service already gone; the window (and its GL context) last.
+void tearDown() {
+    destroyAppDelegate();
+    engine::HttpClient::destroyInstance();
+    engine::Director::resetInstance();
+    resetGameServices();
+    engine::HttpClient::destroyInstance();
+    engine::FontAtlasCache::destroyInstance();
+    engine::SettingsStore::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    engine::AudioEngine::setBackend(nullptr);
+    engine::setPlatform(nullptr);
+}
+
+int run(const DesktopOptions& options) {
+    std::string error;
+    if (!loadConfig(options, error) || !setUpFiles(options, error)) {
+        return fail(error);
+    }
+    const bool scripted = !options.scriptFile.empty();
+    engine::ScriptRunner runner;
+    if (scripted) {
+        registerGameScriptCommands(runner);
+        if (!runner.loadFile(options.scriptFile)) {
+            return fail(runner.getError(), kBadUsage);
+        }
+    }
+
+    auto platform = std::make_unique<engine::SdlPlatform>(!scripted);
+    engine::SdlPlatform& platformRef = *platform;
+    engine::setPlatform(std::move(platform));
+    engine::AudioEngine::setBackend(std::make_unique<engine::SdlAudio>());
+
+    // The game's entry, then the context attributes it asks for, then a
+    // window made with them, installed before launching so the game uses it.
+    combworkMain(nullptr);
+    AppDelegate* app = currentAppDelegate();
+    app->initGLContextAttrs();
+    engine::RefPtr<engine::SdlView> view =
+        engine::SdlView::create("Combwork", options.windowWidth, options.windowHeight, true, error);
+    if (!view) {
+        tearDown();
+        return fail("cannot open a window: " + error);
+    }
+    platformRef.setParentWindow(view->getWindow());
+    view->getInput().setFocusChangesLifecycle(!scripted);
+    std::unique_ptr<engine::GLRenderer> renderer = engine::GLRenderer::create(error);
+    if (!renderer) {
+        tearDown();
+        return fail("cannot draw with this OpenGL: " + error);
+    }
+    engine::GLRenderer& rendererRef = *renderer;
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(view.get());
+    director->setRenderer(std::move(renderer));
+    director->setDrawOnlyWhenChanged(true);
+    runner.setScreenshotHook(screenshotHook(rendererRef));
+
+    if (!app->applicationDidFinishLaunching()) {
+        tearDown();
+        return fail("the game did not start");
+    }
+
+    engine::RunLoopOptions loopOptions;
+    loopOptions.fixedStep = options.fixedStep;
+    loopOptions.printStats = options.stats;
+    if (scripted) {
+        loopOptions.beforeFrame = [&runner, director](float frameSec) {
+            const engine::ScriptRunner::State state = runner.update(frameSec);
+            if (state != engine::ScriptRunner::State::Running) {
+                director->end();
+            }
+        };
+    }
+    engine::SdlRunLoop loop(*view, rendererRef, loopOptions);
+    loop.run();
+
+    const int code = scripted ? runner.exitCode() : 0;
+    if (scripted && code != 0) {
+        fail(runner.getError());
+    }
+    tearDown();
+    view = nullptr;
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    DesktopOptions options;
+    std::string error;
+    if (!parseDesktopOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "combwork: %s\n", error.c_str());
+        return kBadUsage;
+    }
+    if (options.help) {
+        std::fputs(desktopUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("combwork %s\n", COMBWORK_VERSION);
+        return 0;
+    }
+    const int code = run(options);
+    SDL_Quit();
+    return code;
+}
