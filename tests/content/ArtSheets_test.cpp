@@ -75,7 +75,8 @@ const SheetFrame* findFrame(const std::vector<LoadedSheet>& sheets, const std::s
 
 TEST(ArtSheets, ManifestListsTheGameSheetsAndEveryLevelEmblem) {
     Manifest m = manifest();
-    std::set<std::string> sheets, names;
+    std::set<std::string> sheets;
+    std::set<std::string> names;
     for (const auto& s : m.sections) {
         if (s.kind == ManifestSection::Kind::Sheet) {
             sheets.insert(s.path);
@@ -163,7 +164,8 @@ TEST(ArtSheets, FramesDoNotOverlap) {
         const auto& frames = s.description.frames;
         for (size_t i = 0; i < frames.size(); ++i) {
             for (size_t j = i + 1; j < frames.size(); ++j) {
-                IntRect a = frames[i].storedRegion(), b = frames[j].storedRegion();
+                IntRect a = frames[i].storedRegion();
+                IntRect b = frames[j].storedRegion();
                 bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
                                b.y < a.y + a.height;
                 EXPECT_FALSE(overlap) << frames[i].name << " and " << frames[j].name;

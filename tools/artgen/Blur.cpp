@@ -28,7 +28,7 @@ void boxLine(std::uint32_t* line, int n, int step, int r, std::vector<std::uint3
     for (int i = -r; i <= r; ++i) {
         add(at(i), 1);
     }
-    const unsigned width = static_cast<unsigned>(2 * r + 1);
+    const auto width = static_cast<unsigned>(2 * r + 1);
     for (int i = 0; i < n; ++i) {
         std::uint32_t out = 0;
         for (int c = 0; c < 4; ++c) {

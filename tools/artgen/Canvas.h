@@ -16,7 +16,7 @@ struct Bitmap {
     int height = 0;
     std::vector<std::uint32_t> argb;
 
-    std::uint8_t alphaAt(int x, int y) const {
+    [[nodiscard]] std::uint8_t alphaAt(int x, int y) const {
         return static_cast<std::uint8_t>(argb[static_cast<size_t>(y) * width + x] >> 24);
     }
 };
@@ -29,13 +29,13 @@ class Canvas {
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    cairo_t* cr() const { return cr_; }
-    cairo_surface_t* surface() const { return surface_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    [[nodiscard]] cairo_t* cr() const { return cr_; }
+    [[nodiscard]] cairo_surface_t* surface() const { return surface_; }
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
 
     // A copy of the pixels drawn so far.
-    Bitmap bitmap() const;
+    [[nodiscard]] Bitmap bitmap() const;
 
   private:
     int width_;

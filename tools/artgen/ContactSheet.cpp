@@ -80,8 +80,10 @@ Bitmap drawContactSheet(const std::vector<ContactGroup>& groups) {
         cairo_show_text(cr, title.c_str());
         y += kTitleHeight;
         for (size_t i = 0; i < g.entries.size(); ++i) {
-            drawCell(cr, g.entries[i], kMargin + static_cast<double>(i % kColumns) * kCell,
-                     y + static_cast<double>(i / kColumns) * kCell);
+            const size_t row = i / kColumns;
+            const size_t column = i % kColumns;
+            drawCell(cr, g.entries[i], kMargin + static_cast<double>(column) * kCell,
+                     y + static_cast<double>(row) * kCell);
         }
         y += rowsOf(g) * kCell + kMargin;
     }

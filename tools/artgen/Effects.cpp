@@ -18,7 +18,8 @@ void targetSize(cairo_t* cr, int* w, int* h) {
 // A device-space mask surface with the shape filled in opaque black, drawn with the
 // caller's current transformation.
 cairo_surface_t* maskOf(cairo_t* cr, const PathFn& shape, bool inverted) {
-    int w = 0, h = 0;
+    int w = 0;
+    int h = 0;
     targetSize(cr, &w, &h);
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* m = cairo_create(mask);

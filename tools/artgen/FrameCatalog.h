@@ -35,8 +35,8 @@ class FrameCatalog {
     void addSequence(const std::string& stem, int count, int width, int height,
                      std::function<void(cairo_t*, int)> draw);
 
-    const FrameSpec* find(const std::string& name) const;
-    std::vector<std::string> names() const;
+    [[nodiscard]] const FrameSpec* find(const std::string& name) const;
+    [[nodiscard]] std::vector<std::string> names() const;
 
   private:
     std::map<std::string, FrameSpec> frames_;

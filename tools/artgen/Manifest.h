@@ -23,7 +23,7 @@ struct ManifestSection {
 struct Manifest {
     std::vector<ManifestSection> sections;
 
-    size_t nameCount() const;
+    [[nodiscard]] size_t nameCount() const;
 };
 
 // Parses the manifest text; nothing, with the line and reason in `error`, when a line

@@ -16,7 +16,7 @@ struct RgbaImage {
     int height = 0;
     std::vector<std::uint8_t> pixels;  // width * height * 4
 
-    const std::uint8_t* pixel(int x, int y) const {
+    [[nodiscard]] const std::uint8_t* pixel(int x, int y) const {
         return pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 4;
     }
 };

@@ -22,7 +22,7 @@ struct PlistValue {
     std::vector<PlistValue> items;                            // Array
 
     // The member of a Dict under `key`, or null when absent (or not a Dict).
-    const PlistValue* find(std::string_view key) const;
+    [[nodiscard]] const PlistValue* find(std::string_view key) const;
 };
 
 // Parses a whole property-list document (XML declaration and DOCTYPE allowed) and

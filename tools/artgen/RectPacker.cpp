@@ -25,14 +25,17 @@ RectPacker::RectPacker(int width, int height) {
 }
 
 std::optional<Placement> RectPacker::insert(int width, int height, bool mayRotate) {
-    int bestShort = INT_MAX, bestLong = INT_MAX;
+    int bestShort = INT_MAX;
+    int bestLong = INT_MAX;
     std::optional<Placement> best;
     auto consider = [&](const IntRect& f, int w, int h, bool rotated) {
         if (w > f.width || h > f.height) {
             return;
         }
-        int leftX = f.width - w, leftY = f.height - h;
-        int shortSide = std::min(leftX, leftY), longSide = std::max(leftX, leftY);
+        int leftX = f.width - w;
+        int leftY = f.height - h;
+        int shortSide = std::min(leftX, leftY);
+        int longSide = std::max(leftX, leftY);
         if (shortSide < bestShort || (shortSide == bestShort && longSide < bestLong)) {
             bestShort = shortSide;
             bestLong = longSide;

@@ -20,10 +20,16 @@ void roundedPolygonPath(cairo_t* cr, const std::vector<Point>& pts, double corne
         Point p = pts[(i + n - 1) % n];
         Point v = pts[i];
         Point q = pts[(i + 1) % n];
-        double ax = p.x - v.x, ay = p.y - v.y;
-        double bx = q.x - v.x, by = q.y - v.y;
-        double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
-        ax /= la, ay /= la, bx /= lb, by /= lb;
+        double ax = p.x - v.x;
+        double ay = p.y - v.y;
+        double bx = q.x - v.x;
+        double by = q.y - v.y;
+        double la = std::hypot(ax, ay);
+        double lb = std::hypot(bx, by);
+        ax /= la;
+        ay /= la;
+        bx /= lb;
+        by /= lb;
         double angle = std::acos(std::clamp(ax * bx + ay * by, -1.0, 1.0));
         if (angle > kPi - 1e-6) {  // straight through: no corner to round
             cairo_line_to(cr, v.x, v.y);
@@ -31,7 +37,8 @@ void roundedPolygonPath(cairo_t* cr, const std::vector<Point>& pts, double corne
         }
         double r = std::min(cornerRadius, std::min(la, lb) * 0.5 * std::tan(angle / 2));
         double tangent = r / std::tan(angle / 2);
-        double mx = ax + bx, my = ay + by;
+        double mx = ax + bx;
+        double my = ay + by;
         double lm = std::hypot(mx, my);
         double centreDist = r / std::sin(angle / 2);
         Point c{v.x + mx / lm * centreDist, v.y + my / lm * centreDist};

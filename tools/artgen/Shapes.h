@@ -27,7 +27,7 @@ inline const double kHexRadius = kHexFrameWidth / std::sqrt(3.0);
 // Vertices of a pointy-topped regular hexagon, clockwise on screen from the top.
 std::vector<Point> hexagonPoints(double cx, double cy, double radius);
 // A closed polygon path whose corners are rounded with arcs of `cornerRadius`.
-void roundedPolygonPath(cairo_t* cr, const std::vector<Point>& points, double cornerRadius);
+void roundedPolygonPath(cairo_t* cr, const std::vector<Point>& pts, double cornerRadius);
 void hexPath(cairo_t* cr, double cx, double cy, double radius, double cornerRadius);
 void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
 void circlePath(cairo_t* cr, double cx, double cy, double r);

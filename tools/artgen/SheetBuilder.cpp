@@ -90,7 +90,8 @@ std::optional<BuiltSheet> buildSheet(const std::string& textureFileName,
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const Bitmap& pa = prepared[a].pixels;
         const Bitmap& pb = prepared[b].pixels;
-        int sideA = std::max(pa.width, pa.height), sideB = std::max(pb.width, pb.height);
+        int sideA = std::max(pa.width, pa.height);
+        int sideB = std::max(pb.width, pb.height);
         if (sideA != sideB) {
             return sideA > sideB;
         }
@@ -123,7 +124,8 @@ std::optional<BuiltSheet> buildSheet(const std::string& textureFileName,
         for (size_t i = 0; i < frames.size(); ++i) {
             const Prepared& p = prepared[i];
             const Placement& place = placements[i];
-            int x = place.x + kPad, y = place.y + kPad;
+            int x = place.x + kPad;
+            int y = place.y + kPad;
             blit(sheet.image, p.pixels, x, y, place.rotated);
             SheetFrame f;
             f.name = frames[i].spec->name;

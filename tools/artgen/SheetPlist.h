@@ -35,7 +35,7 @@ struct SheetFrame {
     IntSize sourceSize;
 
     // The region of the sheet image the frame's pixels occupy.
-    IntRect storedRegion() const;
+    [[nodiscard]] IntRect storedRegion() const;
 };
 
 // A sheet property list: the texture it describes and its frames, in file order.

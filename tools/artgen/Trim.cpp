@@ -22,7 +22,10 @@ void evenMargin(int full, int* lo, int* len) {
 }  // namespace
 
 IntRect opaqueBounds(const Bitmap& b) {
-    int minX = b.width, minY = b.height, maxX = -1, maxY = -1;
+    int minX = b.width;
+    int minY = b.height;
+    int maxX = -1;
+    int maxY = -1;
     for (int y = 0; y < b.height; ++y) {
         const std::uint32_t* row = b.argb.data() + static_cast<size_t>(y) * b.width;
         for (int x = 0; x < b.width; ++x) {
@@ -35,7 +38,8 @@ IntRect opaqueBounds(const Bitmap& b) {
         }
     }
     if (maxX < 0) {
-        int w = std::min(2, b.width), h = std::min(2, b.height);
+        int w = std::min(2, b.width);
+        int h = std::min(2, b.height);
         return {(b.width - w) / 2, (b.height - h) / 2, w, h};
     }
     IntRect r{minX, minY, maxX - minX + 1, maxY - minY + 1};

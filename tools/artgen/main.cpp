@@ -65,7 +65,7 @@ bool catalogMatches(const Manifest& manifest, const FrameCatalog& catalog) {
         }
     }
     for (const std::string& name : catalog.names()) {
-        if (listed.count(name) == 0) {
+        if (!listed.contains(name)) {
             std::fprintf(stderr, "artgen: %s is drawn but missing from the manifest\n",
                          name.c_str());
             ok = false;

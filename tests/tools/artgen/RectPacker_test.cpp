@@ -19,7 +19,8 @@ TEST(RectPacker, PlacedRectanglesStayInsideAndNeverOverlap) {
     std::uniform_int_distribution<int> side(8, 90);
     std::vector<IntRect> placed;
     for (int i = 0; i < 200; ++i) {
-        int w = side(rng), h = side(rng);
+        int w = side(rng);
+        int h = side(rng);
         auto p = packer.insert(w, h, true);
         if (!p) {
             continue;

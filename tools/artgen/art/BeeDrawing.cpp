@@ -59,8 +59,10 @@ double wingAngle(double beat, bool back) {
 }
 
 void drawWings(cairo_t* cr, const BeePose& pose, bool back) {
-    double hx = back ? -14 : -2, hy = -34;
-    double length = back ? 62 : 74, width = back ? 24 : 28;
+    double hx = back ? -14 : -2;
+    double hy = -34;
+    double length = back ? 62 : 74;
+    double width = back ? 24 : 28;
     // Fast beats leave faint copies either side of the wing.
     for (double ghost : {-0.35, 0.35}) {
         if (pose.wingGhosts > 0) {
@@ -154,7 +156,8 @@ void drawBee(cairo_t* cr, double x, double y, double scale, const BeePose& pose)
     strokeShape(cr, body, kInkWidth, kInk);
 
     // Head.
-    double hx = 38, hy = -8;
+    double hx = 38;
+    double hy = -8;
     drawAntenna(cr, hx - 6, hy - 26, hx + 4 + pose.antennaBend * 6, hy - 60, pose.antennaBend);
     drawAntenna(cr, hx + 10, hy - 24, hx + 30 + pose.antennaBend * 6, hy - 52, pose.antennaBend);
     auto head = [=](cairo_t* c) { circlePath(c, hx, hy, 32); };

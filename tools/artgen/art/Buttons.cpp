@@ -77,7 +77,8 @@ void drawSaveProgress(cairo_t* cr) {
 }
 
 void drawConsentButton(cairo_t* cr, bool accept) {
-    const double w = 560, h = 170;
+    const double w = 560;
+    const double h = 170;
     auto shape = [=](cairo_t* c) { roundedRectPath(c, 4, 4, w - 8, h - 12, 70); };
     if (accept) {
         dropShadow(cr, shape, 4, 5, 0.3);

@@ -82,9 +82,9 @@ void drawShineStreak(cairo_t* cr, double cx, double cy, double length, double th
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, std::atan2(-0.52532196, 0.8509035));
     cairo_push_group(cr);
-    auto band = [&](double offset, double width, double alpha) {
-        cairo_rectangle(cr, -length / 2, offset - width / 2, length, width);
-        setPattern(cr, linearGradient(0, offset - width / 2, 0, offset + width / 2,
+    auto band = [&](double offset, double height, double alpha) {
+        cairo_rectangle(cr, -length / 2, offset - height / 2, length, height);
+        setPattern(cr, linearGradient(0, offset - height / 2, 0, offset + height / 2,
                                       {{0, palette::kWhite, 0},
                                        {0.5, palette::kWhite, alpha},
                                        {1, palette::kWhite, 0}}));

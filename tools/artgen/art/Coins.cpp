@@ -29,7 +29,8 @@ void drawCounter(cairo_t* cr) {
     withClip(cr, face, [&] {
         for (int row = -4; row <= 4; ++row) {
             for (int col = -4; col <= 4; ++col) {
-                double x = c + col * 60 + (row % 2 != 0 ? 30 : 0), y = c + row * 52;
+                double x = c + col * 60 + (row % 2 != 0 ? 30 : 0);
+                double y = c + row * 52;
                 hexPath(cr, x, y, 31, 6);
             }
         }

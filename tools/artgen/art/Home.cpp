@@ -34,15 +34,16 @@ void drawBuzz(cairo_t* cr, int i) {
     double x = kBuzzWidth - word.x_advance;
     std::mt19937 rng(static_cast<unsigned>(1000 + i));
     std::uniform_real_distribution<double> jitter(-1, 1);
-    std::string letters = kTitleWord;
-    for (size_t k = 0; k < letters.size(); ++k) {
-        std::string letter(1, letters[k]);
+    for (char c : std::string(kTitleWord)) {
+        std::string letter(1, c);
         cairo_text_extents_t ext;
         cairo_text_extents(cr, letter.c_str(), &ext);
-        double dx = jitter(rng) * 7 * energy, dy = jitter(rng) * 9 * energy;
+        double dx = jitter(rng) * 7 * energy;
+        double dy = jitter(rng) * 9 * energy;
         double angle = radians(jitter(rng) * 7 * energy);
         cairo_save(cr);
-        double cx = x + ext.x_advance / 2, cy = baseline - font.ascent * 0.35;
+        double cx = x + ext.x_advance / 2;
+        double cy = baseline - font.ascent * 0.35;
         cairo_translate(cr, cx + dx, cy + dy);
         cairo_rotate(cr, angle);
         cairo_move_to(cr, -ext.x_advance / 2, baseline - cy);
@@ -64,7 +65,8 @@ void drawBuzz(cairo_t* cr, int i) {
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_stroke(cr);
         }
-        double bx = lerp(kBuzzWidth + 60, -60, t), by = 52 + std::sin(t * 5 * kPi) * 16;
+        double bx = lerp(kBuzzWidth + 60, -60, t);
+        double by = 52 + std::sin(t * 5 * kPi) * 16;
         BeePose pose;
         pose.wing = (i % 2) * 0.8;
         pose.wingGhosts = 1;

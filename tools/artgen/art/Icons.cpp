@@ -230,7 +230,8 @@ void drawLangClose(cairo_t* cr) {
 }
 
 void drawLangChoice(cairo_t* cr, bool selected) {
-    const double w = 1040, h = 168;
+    const double w = 1040;
+    const double h = 168;
     if (selected) {
         dropShadow(
             cr, [=](cairo_t* c) { roundedRectPath(c, 6, 6, w - 12, h - 16, 76); }, 5, 6, 0.3);

@@ -75,7 +75,8 @@ void drawCheckBadge(cairo_t* cr, double cx, double cy, double r) {
 void drawCompleted(cairo_t* cr, int level) {
     // Three little stars over the number, and a green check.
     for (int i = 0; i < 3; ++i) {
-        double x = kCx + (i - 1) * 52, y = kCy - 92 + (i == 1 ? -12 : 0);
+        double x = kCx + (i - 1) * 52;
+        double y = kCy - 92 + (i == 1 ? -12 : 0);
         auto star = [=](cairo_t* c) { roundedPolygonPath(c, starPoints(x, y, 26, 12, 5), 3); };
         dropShadow(cr, star, 2, 3, 0.4);
         fillShape(
@@ -93,11 +94,13 @@ void drawCompleted(cairo_t* cr, int level) {
 // its right leg; the body carries `label` (the level number) or a keyhole.
 void drawLock(cairo_t* cr, double cx, double cy, double open, double swing,
               const std::string& label) {
-    const double bw = 134, bh = 108;
+    const double bw = 134;
+    const double bh = 108;
     double bodyTop = cy - bh / 2 + 26;
     // Shackle.
     cairo_save(cr);
-    double pivotX = cx + 38, pivotY = bodyTop;
+    double pivotX = cx + 38;
+    double pivotY = bodyTop;
     cairo_translate(cr, pivotX, pivotY - 34 * open);
     cairo_rotate(cr, -swing);
     cairo_translate(cr, -pivotX, -pivotY);
@@ -157,7 +160,7 @@ void drawLocked(cairo_t* cr, int level) {
 // drops away fading, leaving a few sparkles that vanish too.
 void drawUnlocking(cairo_t* cr, int i) {
     double t = i / 19.0;
-    double shake = std::sin(t * 40) * (1 - phase(t, 0, 0.25)) * (t < 0.25 ? 1 : 0);
+    double shake = std::sin(t * 40) * (1 - phase(t, 0, 0.25));
     double open = easeOutCubic(phase(t, 0.25, 0.45));
     double swing = radians(50) * easeOutCubic(phase(t, 0.35, 0.6));
     double fall = easeInCubic(phase(t, 0.6, 1.0));
@@ -183,7 +186,8 @@ void drawUnlocking(cairo_t* cr, int i) {
 
 // Behind each level's hex: a socket in a short strip of honeycomb that fades out.
 void drawLevelBackground(cairo_t* cr) {
-    const double cx = 500, cy = 250;
+    const double cx = 500;
+    const double cy = 250;
     for (int side : {-1, 1}) {
         for (int k = 1; k <= 4; ++k) {
             for (int row : {-1, 1}) {

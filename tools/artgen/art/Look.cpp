@@ -13,26 +13,20 @@ void glossyBody(cairo_t* cr, const PathFn& shape, double top, double bottom, Rgb
                        {{0, lighter(colour, 0.28)}, {0.55, colour}, {1, darker(colour, 0.2)}}));
     paintInnerShadow(cr, shape, bevel * 0.8, palette::kWhite, 0.55, 0, bevel);
     paintInnerShadow(cr, shape, bevel, darker(colour, 0.5), 0.45, 0, -bevel);
-    // Sheen: the upper part, under a wide curve.
+    // Sheen: the upper part of the shape, under a wide curve.
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    cairo_new_path(cr);
+    shape(cr);
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
     withClip(cr, shape, [&] {
-        cairo_save(cr);
         cairo_new_path(cr);
-        double cx = 0;
-        double w = 0;
-        {
-            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            cairo_new_path(cr);
-            shape(cr);
-            cairo_path_extents(cr, &x1, &y1, &x2, &y2);
-            cairo_new_path(cr);
-            cx = (x1 + x2) / 2;
-            w = x2 - x1;
-        }
-        ellipsePath(cr, cx, top - h * 0.55, w * 0.78, h * 0.98);
+        ellipsePath(cr, (x1 + x2) / 2, top - h * 0.55, (x2 - x1) * 0.78, h * 0.98);
         setPattern(cr, linearGradient(0, top, 0, top + h * 0.45,
                                       {{0, palette::kWhite, 0.42}, {1, palette::kWhite, 0.06}}));
         cairo_fill(cr);
-        cairo_restore(cr);
     });
 }
 
@@ -79,7 +73,8 @@ void sparkle(cairo_t* cr, double cx, double cy, double size, double alpha, Rgb c
     }
     cairo_save(cr);
     cairo_new_path(cr);
-    double s = size / 2, k = s * 0.18;
+    double s = size / 2;
+    double k = s * 0.18;
     cairo_move_to(cr, cx, cy - s);
     cairo_curve_to(cr, cx + k, cy - k, cx + k, cy - k, cx + s, cy);
     cairo_curve_to(cr, cx + k, cy + k, cx + k, cy + k, cx, cy + s);

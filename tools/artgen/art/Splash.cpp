@@ -85,7 +85,9 @@ void drawBrain(cairo_t* cr) {
 }
 
 void drawGear(cairo_t* cr, double size, int teeth) {
-    double c = size / 2, outer = c - 2, inner = outer * 0.8;
+    double c = size / 2;
+    double outer = c - 2;
+    double inner = outer * 0.8;
     std::vector<Point> pts;
     for (int i = 0; i < teeth * 4; ++i) {
         double a = 2 * kPi * i / (teeth * 4);

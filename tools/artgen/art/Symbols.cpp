@@ -10,9 +10,11 @@ namespace {
 
 // Outline of a stroked polyline as a fillable path: a rounded bar from a to b.
 void barPath(cairo_t* cr, Point a, Point b, double width) {
-    double dx = b.x - a.x, dy = b.y - a.y;
+    double dx = b.x - a.x;
+    double dy = b.y - a.y;
     double len = std::hypot(dx, dy);
-    double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    double nx = -dy / len * width / 2;
+    double ny = dx / len * width / 2;
     double angle = std::atan2(dy, dx);
     cairo_new_sub_path(cr);
     cairo_move_to(cr, a.x + nx, a.y + ny);
@@ -26,11 +28,16 @@ void barPath(cairo_t* cr, Point a, Point b, double width) {
 // A fillable outline of a smooth polyline drawn `width` wide with round ends.
 void ribbonPath(cairo_t* cr, const std::vector<Point>& pts, double width) {
     const size_t n = pts.size();
-    std::vector<Point> left, right;
+    std::vector<Point> left;
+    std::vector<Point> right;
     for (size_t i = 0; i < n; ++i) {
-        Point a = pts[i == 0 ? 0 : i - 1], b = pts[i == n - 1 ? n - 1 : i + 1];
-        double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-        double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+        Point a = pts[i == 0 ? 0 : i - 1];
+        Point b = pts[i == n - 1 ? n - 1 : i + 1];
+        double dx = b.x - a.x;
+        double dy = b.y - a.y;
+        double len = std::hypot(dx, dy);
+        double nx = -dy / len * width / 2;
+        double ny = dx / len * width / 2;
         left.push_back({pts[i].x + nx, pts[i].y + ny});
         right.push_back({pts[i].x - nx, pts[i].y - ny});
     }

@@ -54,7 +54,8 @@ void drawStoneTile(cairo_t* cr) {
         std::mt19937 rng(22);
         std::uniform_real_distribution<double> u(0, 1);
         for (int i = 0; i < 90; ++i) {
-            double x = u(rng) * kHexFrameWidth, y = u(rng) * kHexFrameHeight;
+            double x = u(rng) * kHexFrameWidth;
+            double y = u(rng) * kHexFrameHeight;
             double r = 1.5 + u(rng) * 5;
             bool dark = u(rng) < 0.6;
             circlePath(cr, x, y, r);

@@ -30,10 +30,10 @@ void bandPath(cairo_t* cr, double shift) {
     cairo_move_to(cr, -10, -10);
     cairo_line_to(cr, kBarWidth + 10, -10);
     cairo_line_to(cr, kBarWidth + 10, kBandBottom + shift);
-    double x = kBarWidth + 10;
     for (int i = static_cast<int>(std::size(kDrips)) - 1; i >= 0; --i) {
         const Drip& d = kDrips[i];
-        double left = d.x - d.width / 2, right = d.x + d.width / 2;
+        double left = d.x - d.width / 2;
+        double right = d.x + d.width / 2;
         double r = d.width * 0.34;
         double tip = kBandBottom + shift + d.length;
         // Flat edge up to the drip, a soft neck and a round drop at its end.
@@ -42,9 +42,7 @@ void bandPath(cairo_t* cr, double shift) {
         cairo_arc(cr, d.x, tip - r, r, 0, kPi);
         cairo_curve_to(cr, d.x - r, tip - r * 1.6, left, kBandBottom + shift, left - 14,
                        kBandBottom + shift);
-        x = left - 14;
     }
-    (void)x;
     cairo_line_to(cr, -10, kBandBottom + shift);
     cairo_close_path(cr);
 }
