@@ -39,7 +39,9 @@ struct TextureCache::Shared {
 
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable idle;
     std::deque<Job> jobs;
+    size_t decoding = 0;
     std::unordered_map<uint64_t, std::optional<Image>> results;
     bool stopping = false;
 };
@@ -56,6 +58,7 @@ TextureCache::TextureCache(Scheduler& scheduler)
                 }
                 const Shared::Job job = std::move(shared->jobs.front());
                 shared->jobs.pop_front();
+                ++shared->decoding;
                 lock.unlock();
                 std::optional<Image> image = decodeFile(job.path);
                 lock.lock();
@@ -63,6 +66,9 @@ TextureCache::TextureCache(Scheduler& scheduler)
                 lock.unlock();
                 scheduleDelivery();
                 lock.lock();
+                // Counted done only once its delivery is queued for the next frame.
+                --shared->decoding;
+                shared->idle.notify_all();
             }
         });
     }
@@ -123,6 +129,11 @@ void TextureCache::addImageAsync(const std::string& filename, Callback callback)
         // Nothing to decode, but the answer still comes on a later frame, in turn.
         scheduleDelivery();
     }
+}
+
+void TextureCache::waitForDecodes() {
+    std::unique_lock lock(shared_->mutex);
+    shared_->idle.wait(lock, [&] { return shared_->jobs.empty() && shared_->decoding == 0; });
 }
 
 // Any thread. The cache may be gone by the time the main thread runs this.

@@ -46,6 +46,10 @@ class TextureCache {
     size_t getTextureCount() const { return textures_.size(); }
     // Async requests whose callback has not run yet.
     size_t getPendingCount() const { return pending_.size(); }
+    // Blocks until every file asked for so far is decoded; their callbacks then
+    // run on the next frame. Lets headless runs load "in the background" and
+    // still be the same every time.
+    void waitForDecodes();
 
   private:
     struct Shared;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,13 +32,10 @@ class TextureCacheTest : public HeadlessDirectorTest {
         ASSERT_TRUE(image.saveToPNG(dir.file(name)));
     }
 
-    // Frames until every async request has been answered; decoding happens on
-    // worker threads, so this waits a little between frames.
+    // Decoding happens on worker threads; once it is done, the next frame answers.
     void runUntilDelivered() {
-        for (int i = 0; i < 2000 && cache().getPendingCount() > 0; ++i) {
-            runFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        cache().waitForDecodes();
+        runFrames(1);
         ASSERT_EQ(cache().getPendingCount(), 0u);
     }
 
