@@ -76,7 +76,7 @@ bool Scale9Sprite::initWithSpriteFrameName(const std::string& frameName, const R
 }
 
 bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& centerRect) {
-    if (!frame || !init()) {
+    if (!frame || !Scale9Sprite::init()) {
         return false;
     }
     centerRect_ = centerRect;

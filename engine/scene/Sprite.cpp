@@ -61,8 +61,9 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
     return initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
 }
 
+// The base init, not the virtual one: subclasses call these from their own init().
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
-    if (!frame || !init()) {
+    if (!frame || !Sprite::init()) {
         return false;
     }
     setSpriteFrame(frame);
@@ -74,7 +75,7 @@ bool Sprite::initWithTexture(Texture2D* texture) {
 }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
-    if (!texture || !init()) {
+    if (!texture || !Sprite::init()) {
         return false;
     }
     setSpriteFrame(SpriteFrame::createWithTexture(texture, rect));

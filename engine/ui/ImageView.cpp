@@ -26,7 +26,7 @@ bool ImageView::init() {
 }
 
 bool ImageView::init(const std::string& imageName, TextureResType type) {
-    if (!init()) {
+    if (!ImageView::init()) {
         return false;
     }
     loadTexture(imageName, type);
