@@ -14,6 +14,7 @@
 #include "engine/backend/headless/HeadlessAudio.h"
 #include "engine/backend/headless/RecordingJavaBridge.h"
 #include "engine/backend/headless/TestDriver.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
