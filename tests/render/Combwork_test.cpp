@@ -1,0 +1,100 @@
+// The combwork executable as a player or a tester runs it, in a window under
+// Xvfb: a scripted run leaves a screenshot of the game, a failing script
+// names its line, bad flags are refused.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/render/Image.h"
+#include "tests/engine/services/TempDir.h"
+
+namespace {
+
+class CombworkTest : public testing::Test {
+  protected:
+    // Runs combwork in the temp dir with these arguments; its exit status,
+    // with stderr kept in `errors`.
+    int run(const std::string& arguments) {
+        const std::string command =
+            "cd '" + dir.path() + "' && '" COMBWORK_EXECUTABLE "' --data-dir '" + dir.file("data") +
+            "' " + arguments + " >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
+        const int status = std::system(command.c_str());
+        errors = read("err.txt");
+        output = read("out.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir.file(name));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    TempDir dir;
+    std::string errors;
+    std::string output;
+};
+
+TEST_F(CombworkTest, ScriptedRunWritesAScreenshotShowingTheGame) {
+    dir.write("s.txt", "# let the splash hand over\nwait 2\nscreenshot shot.png\nquit\n");
+    ASSERT_EQ(run("--fixed-step --window 400x640 --script s.txt"), 0) << errors;
+    engine::Image shot;
+    const std::string png = read("shot.png");
+    ASSERT_TRUE(shot.initWithData(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
+    ASSERT_EQ(shot.getWidth(), 400);
+    ASSERT_EQ(shot.getHeight(), 640);
+    int notClear = 0;
+    std::set<uint32_t> colours;
+    for (int y = 0; y < shot.getHeight(); y += 4) {
+        for (int x = 0; x < shot.getWidth(); x += 4) {
+            const engine::Color4B c = shot.getPixel(x, y);
+            notClear += (c.r | c.g | c.b) != 0 ? 1 : 0;
+            colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+        }
+    }
+    const int probes = (400 / 4) * (640 / 4);
+    EXPECT_GT(notClear, probes * 3 / 4) << "most of the screen is drawn";
+    EXPECT_GT(colours.size(), 50u) << "a scene, not a flat fill";
+}
+
+TEST_F(CombworkTest, FailingScriptNamesItsLineAndExitsNonZero) {
+    dir.write("s.txt", "wait 0.1\nexpect no_such_node 0.2\nquit\n");
+    EXPECT_NE(run("--fixed-step --window 400x640 --script s.txt"), 0);
+    EXPECT_NE(errors.find("s.txt line 2"), std::string::npos) << errors;
+}
+
+TEST_F(CombworkTest, ScriptWithAnUnknownCommandIsRefusedBeforeTheGameStarts) {
+    dir.write("s.txt", "wait 1\nfly away\n");
+    EXPECT_EQ(run("--script s.txt"), 2);
+    EXPECT_NE(errors.find("line 2"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("native start"), std::string::npos) << "the game never started";
+}
+
+TEST_F(CombworkTest, StatsArePrintedAtTheEnd) {
+    dir.write("s.txt", "wait 0.5\nquit\n");
+    ASSERT_EQ(run("--fixed-step --stats --window 400x640 --script s.txt"), 0) << errors;
+    EXPECT_NE(output.find("stats total:"), std::string::npos) << output;
+    EXPECT_NE(output.find("draw calls"), std::string::npos) << output;
+}
+
+TEST_F(CombworkTest, HelpVersionAndBadFlags) {
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_NE(output.find("--script FILE"), std::string::npos);
+    EXPECT_EQ(run("--version"), 0);
+    EXPECT_EQ(output.rfind("combwork ", 0), 0u) << output;
+    EXPECT_EQ(run("--window tiny"), 2);
+    EXPECT_NE(errors.find("WIDTHxHEIGHT"), std::string::npos) << errors;
+}
+
+TEST_F(CombworkTest, UnreadableConfigFileStopsTheStart) {
+    EXPECT_EQ(run("--config missing.conf"), 1);
+    EXPECT_NE(errors.find("missing.conf"), std::string::npos) << errors;
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The window and the frame loop: the context the game asked for, the view
+// following the window's size, frames drawn only when something changed.
+#include "engine/backend/sdl/SdlView.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GLRenderTest.h"
+#include "engine/backend/sdl/SdlRunLoop.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+namespace {
+
+using SdlViewTest = GLRenderTest;
+
+int attribute(SDL_GLattr attr) {
+    int value = -1;
+    SDL_GL_GetAttribute(attr, &value);
+    return value;
+}
+
+TEST_F(SdlViewTest, ContextHasTheRequestedBuffers) {
+    EXPECT_EQ(attribute(SDL_GL_RED_SIZE), 8);
+    EXPECT_EQ(attribute(SDL_GL_GREEN_SIZE), 8);
+    EXPECT_EQ(attribute(SDL_GL_BLUE_SIZE), 8);
+    EXPECT_GE(attribute(SDL_GL_DEPTH_SIZE), 24);
+    EXPECT_EQ(attribute(SDL_GL_STENCIL_SIZE), 8);
+    EXPECT_EQ(attribute(SDL_GL_MULTISAMPLESAMPLES), 0);
+    EXPECT_TRUE(SDL_GetWindowFlags(view->getWindow()) & SDL_WINDOW_RESIZABLE);
+}
+
+// Fixed width: the design stays 800 wide, the visible height follows the window.
+TEST_F(SdlViewTest, ResizedWindowKeepsTheDesignWidth) {
+    SDL_SetWindowSize(view->getWindow(), 400, 1000);
+    for (int i = 0; i < 200 && view->getFrameSize() != Size(400, 1000); ++i) {
+        SDL_Delay(5);
+        view->pollEvents();
+    }
+    ASSERT_EQ(view->getFrameSize(), Size(400, 1000));
+    EXPECT_EQ(director()->getVisibleSize(), Size(800, 2000));
+    EXPECT_EQ(view->convertToDesignPoints({200, 1000}), Vec2(400, 0));
+}
+
+TEST_F(SdlViewTest, LoopDrawsOnlyFramesInWhichSomethingChanged) {
+    director()->setDrawOnlyWhenChanged(true);
+    auto sprite = Sprite::createWithTexture(makeSolidTexture(10, 10, {255, 255, 255, 255}).get());
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    SdlRunLoop loop(*view, *renderer, {});
+    for (int i = 0; i < 10; ++i) {
+        loop.runFrame();
+    }
+    EXPECT_EQ(loop.getStats().totalDrawn(), 1u);
+    EXPECT_EQ(loop.getStats().totalSkipped(), 9u);
+    sprite->setPosition(120, 100);
+    loop.runFrame();
+    loop.runFrame();
+    EXPECT_EQ(loop.getStats().totalDrawn(), 2u);
+    EXPECT_EQ(loop.getStats().totalSkipped(), 10u);
+}
+
+TEST_F(SdlViewTest, FixedStepAdvancesExactlyTheFrameInterval) {
+    std::vector<float> steps;
+    RunLoopOptions options;
+    options.fixedStep = true;
+    options.beforeFrame = [&steps](float frameSec) { steps.push_back(frameSec); };
+    SdlRunLoop loop(*view, *renderer, options);
+    for (int i = 0; i < 5; ++i) {
+        loop.runFrame();
+        SDL_Delay(2);
+    }
+    ASSERT_EQ(steps.size(), 5u);
+    for (const float step : steps) {
+        EXPECT_EQ(step, float(director()->getAnimationInterval()));
+    }
+}
+
+TEST_F(SdlViewTest, StoppedFrameLoopRunsNoFrames) {
+    std::vector<float> steps;
+    RunLoopOptions options;
+    options.beforeFrame = [&steps](float frameSec) { steps.push_back(frameSec); };
+    SdlRunLoop loop(*view, *renderer, options);
+    director()->stopAnimation();
+    loop.runFrame();
+    EXPECT_TRUE(steps.empty());
+    director()->startAnimation();
+    loop.runFrame();
+    EXPECT_EQ(steps.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
