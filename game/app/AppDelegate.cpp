@@ -6,6 +6,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
 #include "game/scenes/SplashScene.h"
 
 namespace {
@@ -50,6 +51,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setContentScaleFactor(kContentScaleFactor);
     director->setAnimationInterval(kFrameIntervalSec);
     director->setDisplayStats(false);
+    // The game names its fonts by their original file names; the table maps them
+    // to the files shipped.
+    engine::FileUtils::getInstance()->loadFilenameLookupDictionaryFromFile(kFilenameLookupFile);
     director->runWithScene(SplashScene::createScene());
     return true;
 }

@@ -19,6 +19,7 @@ public:
     static constexpr float kDesignHeight = 1280;
     static constexpr float kContentScaleFactor = 2.0f;
     static constexpr double kFrameIntervalSec = 1.0 / 60.0;
+    static constexpr const char* kFilenameLookupFile = "filenameLookup.plist";
 };
 
 // The native start-up entry. `platformEnv` is the platform's environment handle

@@ -80,6 +80,9 @@ engine::Label* CButton::addText(const std::string& text, uint32_t color, float f
     const engine::Size size = getContentSize();
     const float points = fontSize == 0 ? 0.35f * size.height : fontSize;
     auto label = engine::Label::createWithTTF(text, fontFile, points);
+    if (!label) {
+        return nullptr;
+    }
     label->setTextColor(engine::Color4B(engine::Color3B::fromRGB(color), 255));
     label->setHorizontalAlignment(hAlign);
     label->setPosition(size.width * position.x, size.height * position.y);

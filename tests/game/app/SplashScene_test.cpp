@@ -1,5 +1,7 @@
 #include "game/scenes/SplashScene.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "engine/app/Director.h"
@@ -81,23 +83,25 @@ TEST_F(SplashSceneTest, StartsTheServicesCountsTheSessionAndPreloadsSounds) {
 
 TEST_F(SplashSceneTest, HandsOverOnlyOnceEveryTextureArrivedAndEverySheetIsRegistered) {
     launch();
-    bool sheetsSeenBeforeHandOver = false;
+    EXPECT_FALSE(allSheetsRegistered());
+    // Checked at the end of the very frame that hands over.
+    bool sheetsAtHandOver = false;
     for (int i = 0; i < 600 && !GameManager::getInstance()->splashFinished; ++i) {
-        sheetsSeenBeforeHandOver = allSheetsRegistered();
         driver->advanceFrames(1);
+        sheetsAtHandOver = allSheetsRegistered();
     }
     ASSERT_TRUE(GameManager::getInstance()->splashFinished);
-    EXPECT_TRUE(sheetsSeenBeforeHandOver);
+    EXPECT_TRUE(sheetsAtHandOver);
     EXPECT_NE(engine::Director::getInstance()->getTextureCache()->getTextureForKey(
                   engine::FileUtils::getInstance()->fullPathForFilename("pngFiles/star_burst.png")),
               nullptr);
     driver->advance(1);
-    EXPECT_EQ(runningSceneName(), "home_stand_in");
+    EXPECT_NE(driver->find("play"), nullptr);  // the home screen's main menu
 }
 
 TEST_F(SplashSceneTest, AConsentRequestDuringLoadingShowsTheConsentScreen) {
     launch();
-    driver->advanceFrames(1);
+    ASSERT_FALSE(GameManager::getInstance()->splashFinished);
     GameManager::getInstance()->consentPending = true;
     untilHandOver();
     driver->advance(1);
@@ -117,7 +121,7 @@ TEST_F(SplashSceneTest, TermsLeftOpenByAnEarlierRunAreShownAgain) {
 
 TEST_F(SplashSceneTest, BackDuringLoadingEndsTheApplication) {
     launch();
-    driver->advanceFrames(1);
+    ASSERT_FALSE(GameManager::getInstance()->splashFinished);
     driver->pressBack();
     driver->advanceFrames(1);
     EXPECT_TRUE(engine::Director::getInstance()->isEnded());
