@@ -9,6 +9,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/play/BoardLayout.h"
 #include "game/play/GameScene.h"
@@ -50,12 +51,21 @@ class Solver {
 public:
     engine::StepResult step(float frameSec) {
         engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
-        GameScene* scene = runningGame();
-        if (!scene) {
-            waited_ += frameSec;
-            return waited_ > kSceneWaitSec ? engine::StepResult::failed("solve: no puzzle is running")
-                                           : engine::StepResult::running();
+        // The puzzle on screen when the command starts is the one solved, even
+        // once it hands over to the next screen.
+        if (!game_) {
+            game_ = runningGame();
         }
+        if (!game_) {
+            waited_ += frameSec;
+            if (waited_ <= kSceneWaitSec) {
+                return engine::StepResult::running();
+            }
+            const engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+            return engine::StepResult::failed(std::string("solve: no puzzle is running (the screen is ") +
+                                              (running ? running->getTypeName() : "empty") + ")");
+        }
+        GameScene* scene = game_.get();
         switch (phase_) {
             case Phase::Choose: {
                 if (scene->getDragLock()) {
@@ -127,8 +137,9 @@ public:
 private:
     enum class Phase { Choose, Lift, Aim, Drag, Release, Settle };
     Phase phase_ = Phase::Choose;
-    OptionLayer* piece_ = nullptr;  // not owned; lives as long as the scene
+    OptionLayer* piece_ = nullptr;  // not owned; lives as long as game_
     Hex* tile_ = nullptr;           // not owned
+    engine::RefPtr<GameScene> game_;
     engine::RefPtr<engine::Touch> touch_;
     Vec2 start_;
     Vec2 end_;
