@@ -62,7 +62,7 @@ ScriptStep makeTap(const Args& args, std::string& error) {
                 Vec2 point;
                 if (const auto* named = std::get_if<NodeRef>(&target)) {
                     const Node* node = findInRunningScene(*named);
-                    if (!node) {
+                    if (node == nullptr) {
                         return StepResult::failed("no visible node " + named->describe());
                     }
                     point = worldCentreOf(*node);
@@ -127,7 +127,7 @@ ScriptStep makeDump(const Args& args, std::string& error) {
     }
     return [file = args[0]](ScriptContext& context, float) {
         const Scene* scene = Director::getInstance()->getRunningScene();
-        if (!scene) {
+        if (scene == nullptr) {
             return StepResult::failed("no running scene to dump");
         }
         std::ofstream out(context.resolveOutputPath(file), std::ios::binary | std::ios::trunc);
@@ -151,7 +151,7 @@ ScriptStep makeExpect(const Args& args, std::string& error) {
     }
     return [ref = *ref, seconds = double{*seconds}, elapsed = 0.0](ScriptContext&,
                                                                    float frameSec) mutable {
-        if (findInRunningScene(ref)) {
+        if (findInRunningScene(ref) != nullptr) {
             return StepResult::done();
         }
         if (elapsed + kTimeSlackSec >= seconds) {

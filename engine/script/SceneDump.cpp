@@ -37,7 +37,7 @@ void writePair(Writer& out, const char* key, const char* first, float a, const c
 
 Vec2 worldPositionOf(const Node& node) {
     const Node* parent = node.getParent();
-    return parent ? parent->convertToWorldSpace(node.getPosition()) : node.getPosition();
+    return parent != nullptr ? parent->convertToWorldSpace(node.getPosition()) : node.getPosition();
 }
 
 void writeNode(Writer& out, const Node& node) {

@@ -21,7 +21,7 @@ struct NodeRef {
     std::optional<int> tag;
 
     // As written in scripts, for messages.
-    std::string describe() const;
+    [[nodiscard]] std::string describe() const;
 };
 std::optional<NodeRef> parseNodeRef(const std::string& word);
 

@@ -32,7 +32,7 @@ struct ScriptContext {
     // the working directory).
     std::string outputDirectory;
 
-    std::string resolveOutputPath(const std::string& file) const;
+    [[nodiscard]] std::string resolveOutputPath(const std::string& file) const;
 };
 
 // A command in progress: called once before each frame, with the length of the

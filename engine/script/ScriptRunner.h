@@ -55,10 +55,10 @@ class ScriptRunner {
     // One step of the current command, before a frame of `frameSec` seconds.
     State update(float frameSec);
 
-    State getState() const { return state_; }
-    const std::string& getError() const { return error_; }
+    [[nodiscard]] State getState() const { return state_; }
+    [[nodiscard]] const std::string& getError() const { return error_; }
     // 0 unless the script failed (or never loaded).
-    int exitCode() const { return state_ == State::Finished ? 0 : 1; }
+    [[nodiscard]] int exitCode() const { return state_ == State::Finished ? 0 : 1; }
 
   private:
     struct Command {
@@ -67,7 +67,7 @@ class ScriptRunner {
         ScriptStep step;
     };
 
-    std::string where(int line, const std::string& command) const;
+    [[nodiscard]] std::string where(int line, const std::string& command) const;
     bool rejectLoad(std::string message);
 
     std::map<std::string, CommandFactory> factories_;

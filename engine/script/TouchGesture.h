@@ -24,7 +24,7 @@ class TouchGesture {
     // `frameSec`: the length of the frame run since the previous step. True
     // once the finger has lifted (later steps do nothing).
     bool step(float frameSec);
-    bool isFinished() const { return finished_; }
+    [[nodiscard]] bool isFinished() const { return finished_; }
 
   private:
     TouchGesture(Vec2 from, Vec2 to, float seconds) : from_(from), to_(to), seconds_(seconds) {}

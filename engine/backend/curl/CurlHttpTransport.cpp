@@ -26,7 +26,7 @@ void initCurlOnce() {
 std::string noProxyHosts() {
     std::string hosts = "localhost,127.0.0.1,::1";
     for (const char* variable : {"no_proxy", "NO_PROXY"}) {
-        if (const char* value = std::getenv(variable); value && *value) {
+        if (const char* value = std::getenv(variable); value != nullptr && *value != 0) {
             return hosts + "," + value;
         }
     }
@@ -112,7 +112,7 @@ class CurlHttpTransport::Worker {
         transfer->easy.reset(curl_easy_init());
         transfer->done = std::move(done);
         CURL* easy = transfer->easy.get();
-        if (!easy || !configure(*transfer, request) ||
+        if (easy == nullptr || !configure(*transfer, request) ||
             curl_multi_add_handle(multi_, easy) != CURLM_OK) {
             finish(*transfer, CURLE_FAILED_INIT);
             return;
@@ -130,7 +130,7 @@ class CurlHttpTransport::Worker {
         curl_slist* list = nullptr;
         for (const std::string& header : headers) {
             curl_slist* longer = curl_slist_append(list, header.c_str());
-            if (!longer) {
+            if (longer == nullptr) {
                 curl_slist_free_all(list);
                 return false;
             }
@@ -192,7 +192,7 @@ class CurlHttpTransport::Worker {
             result.data = std::move(transfer.data);
         } else {
             result.errorMessage =
-                transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
+                transfer.errorBuffer[0] != 0 ? transfer.errorBuffer : curl_easy_strerror(code);
         }
         transfer.done(std::move(result));
     }

@@ -1,8 +1,7 @@
 #include "engine/backend/headless/TestDriver.h"
 
-#include <stdlib.h>
-
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -14,6 +13,7 @@
 #include "engine/backend/headless/HeadlessRenderer.h"
 #include "engine/backend/headless/RecordingJavaBridge.h"
 #include "engine/backend/headless/RecordingPlatform.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/script/NodeSearch.h"
 #include "engine/script/TouchGesture.h"
@@ -36,7 +36,7 @@ constexpr int kFramesPerSecond = 60;
 std::string makeTemporaryDirectory() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "combwork-driver-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
 // Destroys every engine service that keeps state between runs, in an order in
@@ -160,6 +160,9 @@ void TestDriver::runFrame() {
     const int64_t after = static_cast<int64_t>(frames_) * 1000 / kFramesPerSecond;
     clock_.advanceMs(after - before);
     Director::getInstance()->mainLoop(kFrameSec);
+    // Background decodes finish before the next frame, so a load completes on
+    // the frame after it was asked for, however busy the machine is.
+    Director::getInstance()->getTextureCache()->waitForDecodes();
 }
 
 void TestDriver::advance(float seconds) {
@@ -174,7 +177,7 @@ void TestDriver::advanceFrames(int frames) {
 }
 
 bool TestDriver::tap(const Node* node) {
-    if (!node) {
+    if (node == nullptr) {
         return false;
     }
     tap(worldCentreOf(*node));
@@ -215,15 +218,15 @@ void TestDriver::enterForeground() {
     }
 }
 
-Scene* TestDriver::getRunningScene() const {
+Scene* TestDriver::getRunningScene() {
     return Director::getInstance()->getRunningScene();
 }
 
-Node* TestDriver::find(const std::string& name, std::optional<int> tag) const {
+Node* TestDriver::find(const std::string& name, std::optional<int> tag) {
     return findVisibleNode(getRunningScene(), name, tag);
 }
 
-std::vector<Node*> TestDriver::findAll(const std::string& name) const {
+std::vector<Node*> TestDriver::findAll(const std::string& name) {
     return findVisibleNodes(getRunningScene(), name);
 }
 

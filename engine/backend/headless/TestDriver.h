@@ -78,7 +78,7 @@ class TestDriver {
     void advance(float seconds);
     void advanceFrames(int frames);
     // Frames run since the driver was made (restarts included).
-    uint64_t getFrameCount() const { return frames_; }
+    [[nodiscard]] uint64_t getFrameCount() const { return frames_; }
 
     // --- input (design points) -------------------------------------------------------------
     // Finger down on the node's centre, one frame, finger up. False (and no
@@ -90,17 +90,17 @@ class TestDriver {
     // Finger down, moved every frame for `seconds`, lifted on `to`.
     void drag(Vec2 from, Vec2 to, float seconds = kDefaultDragSec);
     // The back key, pressed and released.
-    void pressBack();
+    static void pressBack();
     // What the operating system does when the app is hidden and shown again.
-    void enterBackground();
-    void enterForeground();
+    static void enterBackground();
+    static void enterForeground();
 
     // --- the scene -------------------------------------------------------------------------
-    Scene* getRunningScene() const;
+    [[nodiscard]] static Scene* getRunningScene();
     // The first visible running node of the running scene with the name (and
     // tag), searched level by level (NodeSearch.h); null when there is none.
-    Node* find(const std::string& name, std::optional<int> tag = {}) const;
-    std::vector<Node*> findAll(const std::string& name) const;
+    [[nodiscard]] static Node* find(const std::string& name, std::optional<int> tag = {});
+    [[nodiscard]] static std::vector<Node*> findAll(const std::string& name);
 
     // --- scripts ---------------------------------------------------------------------------
     // Steps a loaded runner and runs a frame after each step until it ends, or
@@ -108,18 +108,18 @@ class TestDriver {
     ScriptRunner::State runScript(ScriptRunner& runner, float maxSeconds = 600);
 
     // --- recorders -------------------------------------------------------------------------
-    HeadlessRenderer& renderer() const { return *renderer_; }
-    HeadlessAudio& audio() const { return *audio_; }
-    RecordingPlatform& platform() const { return *platform_; }
-    RecordingJavaBridge& javaBridge() const { return *javaBridge_; }
+    [[nodiscard]] HeadlessRenderer& renderer() const { return *renderer_; }
+    [[nodiscard]] HeadlessAudio& audio() const { return *audio_; }
+    [[nodiscard]] RecordingPlatform& platform() const { return *platform_; }
+    [[nodiscard]] RecordingJavaBridge& javaBridge() const { return *javaBridge_; }
     // Null when Options::makeHttpTransport made another kind.
-    FakeHttpTransport* fakeHttp() const { return fakeHttp_; }
+    [[nodiscard]] FakeHttpTransport* fakeHttp() const { return fakeHttp_; }
     VirtualClock& clock() { return clock_; }
 
-    Application* getApplication() const { return application_.get(); }
+    [[nodiscard]] Application* getApplication() const { return application_.get(); }
     // False when the application's launch reported failure.
-    bool isLaunched() const { return launched_; }
-    const std::string& getDataDir() const { return dataDir_; }
+    [[nodiscard]] bool isLaunched() const { return launched_; }
+    [[nodiscard]] const std::string& getDataDir() const { return dataDir_; }
 
     void restart();
 
