@@ -94,6 +94,9 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival++;
+    if (child->hasPendingNormalizedPosition_) {
+        child->setNormalizedPosition(child->pendingNormalizedPosition_);
+    }
     child->worldTransformDirty_ = true;
     child->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColorEnabled_ ? displayedColor_ : Color3B::WHITE);
@@ -223,6 +226,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
 // --- geometry -------------------------------------------------------------------
 
 void Node::setPosition(Vec2 position) {
+    hasPendingNormalizedPosition_ = false;
     if (position_ != position) {
         position_ = position;
         markTransformDirty();
@@ -230,7 +234,12 @@ void Node::setPosition(Vec2 position) {
 }
 
 void Node::setNormalizedPosition(Vec2 normalized) {
-    const Size parentSize = parent_ ? parent_->contentSize_ : Size();
+    if (!parent_) {
+        pendingNormalizedPosition_ = normalized;
+        hasPendingNormalizedPosition_ = true;
+        return;
+    }
+    const Size parentSize = parent_->contentSize_;
     setPosition({normalized.x * parentSize.width, normalized.y * parentSize.height});
 }
 

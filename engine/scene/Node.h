@@ -71,7 +71,8 @@ class Node : public Ref {
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    // Position as a fraction of the parent's content size.
+    // Position as a fraction of the parent's content size. Set before the node
+    // has a parent, it is applied when the node is added to one.
     void setNormalizedPosition(Vec2 normalized);
 
     virtual void setAnchorPoint(Vec2 anchor);
@@ -205,6 +206,9 @@ class Node : public Ref {
     AffineTransform worldTransform_;
 
     Vec2 position_;
+    // A normalised position waiting for a parent to measure it against.
+    Vec2 pendingNormalizedPosition_;
+    bool hasPendingNormalizedPosition_ = false;
     Vec2 anchorPoint_;
     Size contentSize_;
     float scaleX_ = 1;

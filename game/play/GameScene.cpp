@@ -244,16 +244,20 @@ void GameScene::generateBoard() {
     addRewardsIfApplicable();
 }
 
+int GameScene::decoyPieceType(int first, const std::unordered_map<int, engine::RefPtr<OptionLayer>>& pieces) {
+    int type = first;
+    do {
+        type = type >= 19 ? 0 : type + 1;
+    } while (pieces.find(type) != pieces.end());
+    return type;
+}
+
 void GameScene::addExtraOptionLayer() {
     if (pieces.empty()) {
         return;
     }
     OptionLayer* first = pieces.begin()->second.get();
-    int type = first->getHexType();
-    do {
-        type = type >= 19 ? 0 : type + 1;
-    } while (pieces.find(type) != pieces.end());
-
+    const int type = decoyPieceType(first->getHexType(), pieces);
     const std::vector<engine::RefPtr<Hex>> model = first->getVtrHex();
     OptionLayer* decoy = addPiece(type);
     int maxRow = 0;

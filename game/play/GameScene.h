@@ -37,6 +37,9 @@ public:
     // Set-up.
     void generateBoard();
     void addExtraOptionLayer();
+    // The decoy's type: the first value after `first` that no piece uses,
+    // going from 19 (or anything above 18) back to 0.
+    static int decoyPieceType(int first, const std::unordered_map<int, engine::RefPtr<OptionLayer>>& pieces);
     void addTouchEventsToHex(Hex* tile);
     void onActionBack();
 

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Director.h"
+#include "engine/backend/headless/HeadlessAudio.h"
+#include "engine/backend/headless/RecordingJavaBridge.h"
+#include "engine/backend/headless/RecordingPlatform.h"
+#include "engine/backend/headless/TestDriver.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "game/app/GameServices.h"
+
+// A headless game for tests of screens and widgets: the test driver with a
+// plain first scene, the game's sprite sheets loaded at the game's content
+// scale, a fixture directory searched before the built assets, and the game's
+// services reset around every test. Frames are the driver's 1/60 s.
+class HeadlessGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fixtures =
+            std::filesystem::temp_directory_path() /
+            ("combwork-play-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        std::filesystem::create_directories(fixtures);
+        start({800, 1280});
+    }
+
+    void TearDown() override {
+        driver.reset();
+        std::filesystem::remove_all(fixtures);
+    }
+
+    // (Re)starts the game on a window of `frame` pixels; fixtures written so far stay.
+    void start(engine::Size frame) {
+        driver.reset();
+        engine::TestDriver::Options options;
+        options.makeFirstScene = [] { return engine::Scene::create(); };
+        options.onReset = resetGameServices;
+        options.searchPaths = {fixtures.string(), COMBWORK_ASSET_DIR};
+        options.frameSize = frame;
+        driver = std::make_unique<engine::TestDriver>(options);
+        engine::Director::getInstance()->setContentScaleFactor(2.0f);
+        for (int sheet = 1; sheet <= 7; ++sheet) {
+            char plist[48];
+            std::snprintf(plist, sizeof plist, "pListFiles/game-assets-%d.plist", sheet);
+            ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist))
+                << plist;
+        }
+    }
+
+    void writeFixture(const std::string& name, const std::string& content) const {
+        const std::filesystem::path path = fixtures / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << content;
+    }
+    // The puzzle of a global stage number (1 is level 0, stage 0).
+    void writePuzzle(int globalStage, const std::string& json) const {
+        writeFixture("puzzleFiles/set/" + std::to_string(globalStage) + ".json", json);
+    }
+
+    // Runs `scene` in place of the current one and lets it settle for `seconds`.
+    template <class SceneType>
+    SceneType* show(const engine::RefPtr<SceneType>& scene, float seconds = 0.6f) {
+        engine::Director::getInstance()->replaceScene(scene.get());
+        driver->advance(seconds);
+        return scene.get();
+    }
+    // A plain scene in the running one's place (the old one exits).
+    void leave() { show(engine::Scene::create(), 0.1f); }
+
+    engine::Scene* runningScene() const { return driver->getRunningScene(); }
+    void advance(float seconds) const { driver->advance(seconds); }
+
+    static engine::Vec2 worldCentre(const engine::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+
+    // Names of the sound effects played so far ("soundFiles/NAME.mp3" → NAME).
+    std::vector<std::string> sounds() const {
+        std::vector<std::string> names;
+        for (const auto& event : driver->audio().events()) {
+            if (event.call == engine::HeadlessAudio::Call::Play) {
+                const std::string& path = event.path;
+                const size_t start = path.rfind('/') + 1;
+                names.push_back(path.substr(start, path.size() - start - 4));
+            }
+        }
+        return names;
+    }
+    void forgetSounds() const { driver->audio().clear(); }
+    size_t countSound(const std::string& name) const {
+        const std::vector<std::string> played = sounds();
+        return size_t(std::count(played.begin(), played.end(), name));
+    }
+
+    // The first string argument of every call of a Java method.
+    std::vector<std::string> javaCalls(const std::string& method) const {
+        std::vector<std::string> firstArgs;
+        for (const auto& call : driver->javaBridge().callsTo(method)) {
+            firstArgs.push_back(call.args.empty() ? std::string() : call.args.front().asString());
+        }
+        return firstArgs;
+    }
+
+    // One finger on the screen, in design points; it stays down until lifted.
+    class Finger {
+      public:
+        explicit Finger(engine::Vec2 at) : touch_(engine::Touch::create(nextId()++, at)) {
+            events()->dispatchTouchBegan(touch_.get());
+        }
+        void moveTo(engine::Vec2 at) {
+            touch_->moveTo(at);
+            events()->dispatchTouchMoved(touch_.get());
+        }
+        void moveBy(engine::Vec2 delta) { moveTo(touch_->getLocation() + delta); }
+        void lift() { events()->dispatchTouchEnded(touch_.get()); }
+        void cancel() { events()->dispatchTouchCancelled(touch_.get()); }
+
+      private:
+        static engine::EventDispatcher* events() {
+            return engine::Director::getInstance()->getEventDispatcher();
+        }
+        static int& nextId() {
+            static int id = 1;
+            return id;
+        }
+        engine::RefPtr<engine::Touch> touch_;
+    };
+
+    std::filesystem::path fixtures;
+    std::unique_ptr<engine::TestDriver> driver;
+
+  private:
+    static int& counter() {
+        static int value = 0;
+        return value;
+    }
+};
