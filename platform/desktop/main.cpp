@@ -1,8 +1,6 @@
 // The desktop game: parses the command line, sets up files, settings, audio,
 // the platform services and the window, starts the game's entry and runs the
 // frame loop until the game ends or its script is over.
-#include <SDL.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -202,7 +200,7 @@ int main(int argc, char* argv[]) {
         std::printf("combwork %s\n", COMBWORK_VERSION);
         return 0;
     }
-    const int code = run(options);
-    SDL_Quit();
-    return code;
+    // No SDL_Quit: the window is gone and audio closed by now, and closing
+    // video would unload the GL driver (see SdlView).
+    return run(options);
 }

@@ -31,9 +31,12 @@ void requestContextAttributes() {
 
 }  // namespace
 
+// Video stays initialised for the rest of the process once a view was made:
+// quitting it closes the display connection, which unloads the GL driver, and
+// Mesa's driver leaks a little every time it is unloaded.
 RefPtr<SdlView> SdlView::create(const std::string& title, int widthPoints, int heightPoints,
                                 bool shown, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
@@ -44,14 +47,12 @@ RefPtr<SdlView> SdlView::create(const std::string& title, int widthPoints, int h
                                           SDL_WINDOWPOS_CENTERED, widthPoints, heightPoints, flags);
     if (!window) {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         error = SDL_GetError();
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     // The run loop paces frames itself, so swaps must not wait for the display.
@@ -74,7 +75,6 @@ void SdlView::end() {
     }
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     context_ = nullptr;
     window_ = nullptr;
 }

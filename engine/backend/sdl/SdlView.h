@@ -18,7 +18,8 @@ namespace engine {
 //
 // The context is current on the main thread from create() on. The view
 // outlives the renderer that draws with its context: the Director releases
-// the renderer before its view.
+// the renderer before its view. SDL's video stays initialised after the
+// view is gone (see create()).
 class SdlView : public View {
   public:
     // Null, with SDL's reason in `error`, when the window or context cannot be

@@ -1,0 +1,235 @@
+// The desktop renderer's costs. Run under a display (xvfb-run with Mesa's
+// llvmpipe in CI-like setups):
+//   xvfb-run -a -s "-screen 0 1280x1400x24" build/tests/render/render_bench
+// A frame of 2,000 sprites from one sheet and 100 labels at 800 × 1280: the
+// engine's own CPU time (headless renderer: scheduler, visit, sort, batching,
+// no GL) and the whole frame on GL (engine, driver, rasterisation, shown on
+// the window, glFinish). Start-up decoding of eight 2048 × 2048 sheets with
+// the texture cache's worker pool against one thread.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Director.h"
+#include "engine/backend/headless/HeadlessRenderer.h"
+#include "engine/backend/sdl/GLHeaders.h"
+#include "engine/backend/sdl/GLRenderer.h"
+#include "engine/backend/sdl/SdlView.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/services/FileUtils.h"
+#include "engine/text/FontAtlasCache.h"
+#include "engine/text/Label.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSprites = 2000;
+constexpr int kLabels = 100;
+constexpr int kSheets = 8;
+constexpr int kSheetSide = 2048;
+constexpr float kFrameSec = 1.0f / 60.0f;
+
+// Art-like pixels: soft shapes on transparent ground, a little noise, so that
+// the PNGs compress and decode like real sheets.
+Image sheetImage(int seed) {
+    Image image;
+    image.initWithColor(kSheetSide, kSheetSide, {0, 0, 0, 0});
+    uint32_t noise = 2463534242u + uint32_t(seed);
+    for (int y = 0; y < kSheetSide; ++y) {
+        for (int x = 0; x < kSheetSide; ++x) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const int cx = x % 128 - 64;
+            const int cy = y % 128 - 64;
+            if (cx * cx + cy * cy > 56 * 56) {
+                continue;
+            }
+            image.setPixel(x, y,
+                           {uint8_t((x / 8 + seed * 40) & 0xFF), uint8_t((y / 8) & 0xFF),
+                            uint8_t(((x + y) / 16 + (noise & 7)) & 0xFF), 255});
+        }
+    }
+    return image;
+}
+
+// The screen: sprites of 64 frames of one sheet in a grid, labels over them,
+// one sprite nudged each frame so that every frame is drawn.
+class BusyScreen {
+  public:
+    BusyScreen() {
+        Image sheet;
+        sheet.initWithColor(1024, 1024, {255, 255, 255, 255});
+        sheet_ = Texture2D::createWithImage(sheet);
+        auto scene = Scene::create();
+        for (int i = 0; i < kSprites; ++i) {
+            auto frame = SpriteFrame::create(sheet_.get(),
+                                             {float(i % 8) * 128, float(i / 8 % 8) * 128, 120, 120},
+                                             i % 3 == 0, {0, 0}, {120, 120});
+            auto sprite = Sprite::createWithSpriteFrame(frame.get());
+            sprite->setScale(0.3f);
+            sprite->setPosition(float(i % 40) * 20 + 10, float(i / 40) * 25 + 10);
+            if (i % 5 == 0) {
+                sprite->setColor({255, 200, 120});
+            }
+            scene->addChild(sprite);
+            sprites_.push_back(sprite.get());
+        }
+        for (int i = 0; i < kLabels; ++i) {
+            auto label = Label::createWithTTF("Stage " + std::to_string(i + 1) + " \xC3\xB1",
+                                              COMBWORK_TEST_FONT, 28);
+            label->enableOutline({68, 10, 0, 255}, 2);
+            label->setPosition(float(i % 5) * 160 + 80, float(i / 5) * 60 + 40);
+            scene->addChild(label);
+        }
+        Director::getInstance()->runWithScene(scene);
+        for (int frame = 0; frame < 3; ++frame) {
+            step();
+        }
+    }
+
+    void step() {
+        Sprite* moved = sprites_[frame_ % sprites_.size()];
+        moved->setPositionX(moved->getPositionX() +
+                            ((frame_ / sprites_.size()) % 2 ? -1.0f : 1.0f));
+        ++frame_;
+        Director::getInstance()->mainLoop(kFrameSec);
+    }
+
+  private:
+    RefPtr<Texture2D> sheet_;
+    std::vector<Sprite*> sprites_;
+    size_t frame_ = 0;
+};
+
+void reportFrame(benchmark::State& state) {
+    const FrameStats& frame = Director::getInstance()->getRenderer()->getLastFrameStats();
+    state.counters["drawCalls"] = frame.drawCalls;
+    state.counters["vertices"] = frame.vertices;
+}
+
+void tearDown() {
+    Director::resetInstance();
+    FontAtlasCache::destroyInstance();
+}
+
+void BM_EngineFrameWithoutGL(benchmark::State& state) {
+    Director::resetInstance();
+    Director::getInstance()->setRenderer(std::make_unique<HeadlessRenderer>());
+    Director::getInstance()->setOpenGLView(View::create("bench", {800, 1280}).get());
+    {
+        BusyScreen screen;
+        for (auto _ : state) {
+            screen.step();
+        }
+        reportFrame(state);
+    }
+    tearDown();
+}
+BENCHMARK(BM_EngineFrameWithoutGL)->Unit(benchmark::kMillisecond);
+
+void BM_WholeFrameOnGL(benchmark::State& state) {
+    Director::resetInstance();
+    std::string error;
+    RefPtr<SdlView> view = SdlView::create("bench", 800, 1280, false, error);
+    std::unique_ptr<GLRenderer> gl = view ? GLRenderer::create(error) : nullptr;
+    if (!gl) {
+        state.SkipWithError(("no GL window: " + error).c_str());
+        tearDown();
+        return;
+    }
+    GLRenderer& renderer = *gl;
+    Director::getInstance()->setOpenGLView(view.get());
+    Director::getInstance()->setRenderer(std::move(gl));
+    {
+        BusyScreen screen;
+        for (auto _ : state) {
+            screen.step();
+            renderer.present(view->getDrawablePixelsWide(), view->getDrawablePixelsHigh());
+            view->swapBuffers();
+            glFinish();
+        }
+        reportFrame(state);
+        state.counters["issuedDrawCalls"] = renderer.getIssuedDrawCalls();
+    }
+    tearDown();
+    view = nullptr;
+}
+BENCHMARK(BM_WholeFrameOnGL)->Unit(benchmark::kMillisecond);
+
+// Eight sheets written once to a temporary folder.
+const std::vector<std::string>& sheetFiles() {
+    static const std::vector<std::string> files = [] {
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / "combwork-bench-sheets";
+        std::filesystem::create_directories(dir);
+        std::vector<std::string> names;
+        for (int i = 0; i < kSheets; ++i) {
+            const std::string name = (dir / ("sheet-" + std::to_string(i) + ".png")).string();
+            if (!std::filesystem::exists(name)) {
+                sheetImage(i).saveToPNG(name);
+            }
+            names.push_back(name);
+        }
+        return names;
+    }();
+    return files;
+}
+
+void startDecodeRun() {
+    Director::resetInstance();
+    Director::getInstance()->setRenderer(std::make_unique<HeadlessRenderer>());
+}
+
+void BM_DecodeEightSheetsOnTheWorkerPool(benchmark::State& state) {
+    const std::vector<std::string>& files = sheetFiles();
+    for (auto _ : state) {
+        startDecodeRun();
+        int loaded = 0;
+        for (const std::string& file : files) {
+            Director::getInstance()->getTextureCache()->addImageAsync(
+                file, [&loaded](Texture2D* texture) { loaded += texture ? 1 : 0; });
+        }
+        while (Director::getInstance()->getTextureCache()->getPendingCount() > 0) {
+            Director::getInstance()->mainLoop(kFrameSec);
+        }
+        if (loaded != kSheets) {
+            state.SkipWithError("a sheet did not load");
+        }
+    }
+    state.counters["workers"] = TextureCache::kWorkerCount;
+    Director::resetInstance();
+}
+BENCHMARK(BM_DecodeEightSheetsOnTheWorkerPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DecodeEightSheetsOnOneThread(benchmark::State& state) {
+    const std::vector<std::string>& files = sheetFiles();
+    for (auto _ : state) {
+        startDecodeRun();
+        for (const std::string& file : files) {
+            if (!Director::getInstance()->getTextureCache()->addImage(file)) {
+                state.SkipWithError("a sheet did not load");
+            }
+        }
+    }
+    Director::resetInstance();
+}
+BENCHMARK(BM_DecodeEightSheetsOnOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace engine
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    engine::FileUtils::destroyInstance();
+    return 0;
+}
