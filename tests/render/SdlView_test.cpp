@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GLRenderTest.h"
+#include "engine/backend/sdl/GLProgram.h"
 #include "engine/backend/sdl/SdlRunLoop.h"
 #include "engine/scene/Sprite.h"
 
@@ -89,6 +90,29 @@ TEST_F(SdlViewTest, StoppedFrameLoopRunsNoFrames) {
     director()->startAnimation();
     loop.runFrame();
     EXPECT_EQ(steps.size(), 1u);
+}
+
+// The same shader text must build on OpenGL ES 2, as on a phone.
+TEST(GLShadersTest, BuildOnAnOpenGLES2Context) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window =
+        SDL_CreateWindow("es2", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window) << SDL_GetError();
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    ASSERT_TRUE(context) << SDL_GetError();
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_EQ(version.rfind("OpenGL ES", 0), 0u) << version;
+    for (const char* fragment : {kSolidFragmentShader, kTexturedFragmentShader}) {
+        GLProgram program;
+        std::string error;
+        EXPECT_TRUE(program.build(kQuadVertexShader, fragment, error)) << error;
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
 }
 
 }  // namespace
