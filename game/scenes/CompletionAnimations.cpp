@@ -46,7 +46,7 @@ void runLetterBounce(engine::Label* label, float delay) {
     const int count = label->getStringLength();
     for (int i = 0; i < count; ++i) {
         engine::Sprite* letter = label->getLetter(i);
-        if (!letter) {
+        if (letter == nullptr) {
             continue;
         }
         const float tilt = letterTilt(i, count);
@@ -75,7 +75,7 @@ float runCoinFlight(FavoScene& screen, float startDelay, std::function<void()> a
     engine::Node* counter = navBar->getChildByName("coins");
     // The coins live in the content layer, which may be scaled: aim in its space.
     const Vec2 target = content->convertToNodeSpace(
-        navBar->convertToWorldSpace(counter ? counter->getPosition() : Vec2()));
+        navBar->convertToWorldSpace(counter != nullptr ? counter->getPosition() : Vec2()));
     const Vec2 start(0.5f * size.width, 0.29f * size.height);
     const float distance = start.distance(target);
 
@@ -110,7 +110,7 @@ float runCoinFlight(FavoScene& screen, float startDelay, std::function<void()> a
     Bee* bee = screen.getBee();
     screen.runAction(engine::Sequence::create(
         engine::DelayTime::create(0.7f * total), engine::CallFunc::create([bee] {
-            if (bee) {
+            if (bee != nullptr) {
                 bee->showAnim(BEE_ANIM_FLUTTER, 0);
             }
         }),

@@ -82,7 +82,7 @@ bool HomeScene::init() {
     addTitle();
     engine::Node* bee = addHomeBee(0.91f * visibleSize.height);
     addMainMenu();
-    addSaveProgressButton(bee ? bee->getContentSize().width : 0);
+    addSaveProgressButton(bee != nullptr ? bee->getContentSize().width : 0);
     addLinks();
     return true;
 }
@@ -314,8 +314,10 @@ void HomeScene::showTutorial() {
 void HomeScene::buildTutorial() {
     engine::ImageView* overlay = getTutorialOverlay();
     engine::Node* play = getChildByName("play");
-    const float playY = play ? play->getPositionY() : menuBaseY + kMenuEntryHeight * 1.5f;
-    const float playTop = play ? play->getBoundingBox().getMaxY() : playY + kMenuEntryHeight / 2;
+    const float playY =
+        play != nullptr ? play->getPositionY() : menuBaseY + kMenuEntryHeight * 1.5f;
+    const float playTop =
+        play != nullptr ? play->getBoundingBox().getMaxY() : playY + kMenuEntryHeight / 2;
 
     auto panel = createPanel("popup_5_s9.png", {670, 370});
     if (panel) {

@@ -68,12 +68,12 @@ engine::Sprite* overlayEmblem(engine::Node* emblem, const std::string& frame, fl
 engine::RefPtr<engine::Sequence> unlockedEmblemSwell() {
     std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps;
     for (float scale : {0.49f, 0.66f, 0.89f, 1.11f, 1.16f, 1.24f}) {
-        steps.push_back(engine::ScaleTo::create(kFrameSec, scale));
+        steps.emplace_back(engine::ScaleTo::create(kFrameSec, scale));
     }
-    steps.push_back(engine::ScaleTo::create(0.1f, 1.36f));
-    steps.push_back(engine::DelayTime::create(0.1f));
+    steps.emplace_back(engine::ScaleTo::create(0.1f, 1.36f));
+    steps.emplace_back(engine::DelayTime::create(0.1f));
     for (float scale : {1.28f, 1.2f, 1.11f, 1.05f, 1.02f, 1.0f}) {
-        steps.push_back(engine::ScaleTo::create(kFrameSec, scale));
+        steps.emplace_back(engine::ScaleTo::create(kFrameSec, scale));
     }
     return engine::Sequence::create(steps);
 }
@@ -173,7 +173,7 @@ void LevelsScene::selectedItemEvent(engine::ListView* sender, engine::ListView::
         index = 1;
     }
     engine::Widget* item = sender->getItem(index);
-    if (!item) {
+    if (item == nullptr) {
         return;
     }
     if (engine::Node* hex = item->findDescendantByName("hex")) {
@@ -198,8 +198,8 @@ void LevelsScene::showAnimLevelComplete() {
     float unlockAt = 0;
     engine::Widget* finishedRow = levelList->getItem(lastUnlocked);
     engine::Node* finishedEmblem =
-        finishedRow ? finishedRow->findDescendantByName("emblem") : nullptr;
-    if (lastUnlocked >= 1 && finishedEmblem) {
+        finishedRow != nullptr ? finishedRow->findDescendantByName("emblem") : nullptr;
+    if (lastUnlocked >= 1 && finishedEmblem != nullptr) {
         finishedEmblem->runAction(engine::Sequence::create(
             engine::ScaleTo::create(14 * kFrameSec, 1.2f), engine::DelayTime::create(4 * kFrameSec),
             engine::Spawn::create(engine::ScaleTo::create(4 * kFrameSec, 1.0f),
@@ -232,8 +232,9 @@ void LevelsScene::showAnimLevelComplete() {
         return;
     }
     engine::Widget* openedRow = levelList->getItem(lastUnlocked + 1);
-    engine::Node* lockedEmblem = openedRow ? openedRow->findDescendantByName("emblem") : nullptr;
-    if (!lockedEmblem) {
+    engine::Node* lockedEmblem =
+        openedRow != nullptr ? openedRow->findDescendantByName("emblem") : nullptr;
+    if (lockedEmblem == nullptr) {
         return;
     }
     lockedEmblem->runAction(engine::Sequence::create(
@@ -281,7 +282,7 @@ void LevelsScene::showTutorial() {
 
 void LevelsScene::buildTutorial() {
     engine::Widget* firstRow = levelList->getItem(1);
-    if (!firstRow) {
+    if (firstRow == nullptr) {
         return;
     }
     engine::ImageView* overlay = getTutorialOverlay();

@@ -22,8 +22,7 @@ inline constexpr engine::Color3B kDarkTextColor{68, 10, 0};
 // The text for `key` in the current language.
 std::string localized(const std::string& key);
 
-// Adds `child` and places it at a fraction of `parent`'s size (the engine
-// reads the parent's size when the position is set, so the child goes first).
+// Adds `child` to `parent`, placed at a fraction of the parent's size.
 void addChildAt(engine::Node* parent, engine::Node* child, engine::Vec2 normalized, int z = 0);
 
 // A popup frame drawn nine-sliced around its middle fifth; null when the frame is missing.

@@ -105,12 +105,16 @@ void SplashScene::addBrainAndGears(float brainY) {
 void SplashScene::onEnter() {
     LayerColor::onEnter();
     auto listener = engine::EventListenerKeyboard::create();
-    listener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                 this);
+    listener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
+        onKeyReleased(key, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, this);
 }
 
-void SplashScene::onExit() { LayerColor::onExit(); }
+void SplashScene::onExit() {
+    LayerColor::onExit();
+}
 
 void SplashScene::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
     if (key == engine::KeyCode::Back) {

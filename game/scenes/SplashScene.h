@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/LayerColor.h"
 #include "engine/events/Event.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ class Texture2D;
 // and the sheets are registered it hands over to the consent or home screen.
 // The back key ends the application.
 class SplashScene : public engine::LayerColor {
-public:
+  public:
     static engine::RefPtr<engine::Scene> createScene();
     bool init() override;
     void onEnter() override;
@@ -29,7 +29,7 @@ public:
     static constexpr int kSheetCount = 7;
     static constexpr int kTotalToLoad = 8;
 
-private:
+  private:
     SplashScene() = default;
     void addBrainAndGears(float logoTop);
 

@@ -49,6 +49,18 @@ void addOutline(CButton* button, const engine::Color3B& color) {
     }
 }
 
+// A button in a level's own colours, with its outline and the stage number.
+engine::RefPtr<CButton> currentLookButton(int levelLook, int stage) {
+    GameManager* game = GameManager::getInstance();
+    auto button = CButton::create(game->getHexSprite(levelLook));
+    const engine::Color3B outlineColor = game->getHexOutlineColor(levelLook);
+    addOutline(button, outlineColor);
+    auto number = stageNumber(stage);
+    number->enableOutline(engine::Color4B(outlineColor, 255), 3);
+    addChildAt(button, number, {0.5f, 0.5f});
+    return button;
+}
+
 }  // namespace
 
 engine::RefPtr<StagesScene> StagesScene::createScene(int level) {
@@ -85,7 +97,7 @@ bool StagesScene::init() {
     const std::vector<int> rows =
         splitIntoRows(levels->getTotalStagesCount(level), screenHeightType);
     const float contentHeight = float(std::max<int>(int(rows.size()) - 1, 0)) * kRowPitch +
-                                kCellArtHeight + (tallest ? 100 : 0);
+                                kCellArtHeight + (tallest ? 100.0f : 0.0f);
     const float cellSpan = tallest ? 495 : 720;
 
     const float width = visibleSize.width;
@@ -137,17 +149,6 @@ StagesScene::Look StagesScene::lookOf(int stage, int lastUnlockedLevel,
     return Look::Locked;
 }
 
-engine::RefPtr<CButton> StagesScene::createCurrentLookButton(int levelLook, int stage) const {
-    GameManager* game = GameManager::getInstance();
-    auto button = CButton::create(game->getHexSprite(levelLook));
-    const engine::Color3B outlineColor = game->getHexOutlineColor(levelLook);
-    addOutline(button, outlineColor);
-    auto number = stageNumber(stage);
-    number->enableOutline(engine::Color4B(outlineColor, 255), 3);
-    addChildAt(button, number, {0.5f, 0.5f});
-    return button;
-}
-
 void StagesScene::addStageCell(Vec2 at, int stage, Look look) {
     if (auto shadow = engine::Sprite::createWithSpriteFrameName("hex_cell_shadow.png")) {
         shadow->setPosition(at);
@@ -160,7 +161,7 @@ void StagesScene::addStageCell(Vec2 at, int stage, Look look) {
 
     engine::RefPtr<CButton> button;
     if (look == Look::Current) {
-        button = createCurrentLookButton(level, stage);
+        button = currentLookButton(level, stage);
     } else {
         button = CButton::create("hex_white.png");
         const bool locked = look == Look::Locked;
@@ -175,7 +176,7 @@ void StagesScene::addStageCell(Vec2 at, int stage, Look look) {
                 addChildAt(button, mark, {0.5f, 0.5f});
             }
             // Each cell waits its own while, so the shines do not sweep in step.
-            const float wait = float(engine::random0To1() * 6 + 3);
+            const auto wait = float(engine::random0To1() * 6 + 3);
             addShineSweep(button, {"hex_white.png", 1, "hint_shine.png",
                                    button->getContentSize().width + 40, wait, 23.0f / 30.0f});
         } else {
@@ -236,7 +237,7 @@ void StagesScene::buildTutorial() {
     engine::ImageView* overlay = getTutorialOverlay();
     overlay->setOpacity(163);
     engine::Node* first = stageArea->getChildByTag(0);
-    if (!first) {
+    if (first == nullptr) {
         return;
     }
     const Vec2 at = stageArea->getInnerContainer()->convertToWorldSpace(first->getPosition());
@@ -248,7 +249,7 @@ void StagesScene::buildTutorial() {
         overlay->addChild(glow);
     }
     // Always the first level's look and the number 1, whichever level is shown.
-    auto button = createCurrentLookButton(0, 0);
+    auto button = currentLookButton(0, 0);
     button->addClickListener([this](engine::Node* sender) { onClick(sender); }, "stage");
     button->setScale(scale);
     button->setOverStateScale(1.1f);

@@ -5,8 +5,6 @@
 #include "engine/ui/ScrollView.h"
 #include "game/ui/FavoScene.h"
 
-class CButton;
-
 // The stages of one level as a honeycomb of numbered cells: completed, current,
 // carrying bee coins, or locked. The current stage and completed ones start
 // that puzzle. Built from the progression as it stands when the screen is made.
@@ -38,8 +36,6 @@ class StagesScene : public FavoScene {
     enum class Look { Current, Completed, BeeReward, Locked };
     Look lookOf(int stage, int lastUnlockedLevel, int lastUnlockedStage) const;
     void addStageCell(engine::Vec2 at, int stage, Look look);
-    // A button in the shown level's colours with its outline and the stage number.
-    engine::RefPtr<CButton> createCurrentLookButton(int levelLook, int stage) const;
     void buildTutorial();
 
     const int level;

@@ -208,8 +208,13 @@ TEST_F(StagesSceneTest, TheTutorialHighlightsTheFirstStageAndItsButtonStartsIt) 
     ASSERT_NE(button, nullptr);
     const engine::Vec2 first = scene->getStageArea()->getInnerContainer()->convertToWorldSpace(
         cell(scene, 0)->getPosition());
-    EXPECT_EQ(button->getPosition(), first);
     EXPECT_EQ(button->getTextureName(), GameManager::getInstance()->getHexSprite(0));
+    // The copy covers the real cell exactly, and keeps covering it.
+    driver->advance(1);
+    EXPECT_EQ(button->getPosition(), first);
+    EXPECT_EQ(scene->getStageArea()->getInnerContainer()->convertToWorldSpace(
+                  cell(scene, 0)->getPosition()),
+              first);
 
     // The second stage is open, but under the shade it cannot be reached.
     driver->tap(cell(scene, 1));
