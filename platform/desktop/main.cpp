@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/Director.h"
+#include "engine/backend/curl/CurlHttpTransport.h"
 #include "engine/backend/sdl/GLRenderer.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlPlatform.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int kBadUsage = 2;
 constexpr const char* kConfigFileName = "combwork.conf";
-constexpr const char* kFilenameLookupFile = "filenameLookup.plist";
 
 int fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "combwork: %s\n", message.c_str());
@@ -72,10 +72,6 @@ bool setUpFiles(const DesktopOptions& options, std::string& error) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({assets});
     files->setWritablePath(dataDir);
-    // The game's font names reach the font files through this table.
-    if (files->isFileExist(kFilenameLookupFile)) {
-        files->loadFilenameLookupDictionaryFromFile(kFilenameLookupFile);
-    }
     engine::SettingsStore::getInstance()->setStorageDirectory(dataDir);
     return true;
 }
@@ -129,6 +125,8 @@ int run(const DesktopOptions& options) {
     engine::SdlPlatform& platformRef = *platform;
     engine::setPlatform(std::move(platform));
     engine::AudioEngine::setBackend(std::make_unique<engine::SdlAudio>());
+    engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::CurlHttpTransport>(
+        engine::CurlHttpTransport::Options{appConfig().caFile}));
 
     // The game's entry, then the context attributes it asks for, then a
     // window made with them, installed before launching so the game uses it.
