@@ -19,7 +19,6 @@ namespace {
 using engine::Vec2;
 
 constexpr float kMoveSec = 0.25f;
-constexpr float kSettleSec = 0.4f;
 constexpr float kSceneWaitSec = 5.0f;
 constexpr int kTouchId = 7;
 
@@ -116,12 +115,11 @@ public:
             case Phase::Release:
                 events->dispatchTouchEnded(touch_);
                 touch_.reset();
-                elapsed_ = 0;
                 phase_ = Phase::Settle;
                 return engine::StepResult::running();
             case Phase::Settle:
-                elapsed_ += frameSec;
-                if (elapsed_ < kSettleSec) {
+                // Until the piece has settled and the scene takes touches again.
+                if (piece_->getIsAnimRunning() || scene->getDragLock()) {
                     return engine::StepResult::running();
                 }
                 if (piece_->getLastPlacedArea() != PLACED_AREA_BOARD) {
