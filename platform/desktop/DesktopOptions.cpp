@@ -97,7 +97,7 @@ bool parseDesktopOptions(int argc, const char* const argv[], DesktopOptions& opt
         }
         const auto* text = find(kValues, flag);
         const bool window = flag == "--window";
-        if (!text && !window) {
+        if (text == nullptr && !window) {
             error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
             return false;
         }
@@ -108,7 +108,7 @@ bool parseDesktopOptions(int argc, const char* const argv[], DesktopOptions& opt
             error = flag + " needs a value";
             return false;
         }
-        if (text) {
+        if (text != nullptr) {
             options.*(text->member) = *value;
         } else if (!parseWindowSize(*value, options.windowWidth, options.windowHeight)) {
             error = "--window wants WIDTHxHEIGHT, such as 500x800, not '" + *value + "'";

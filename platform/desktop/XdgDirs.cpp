@@ -6,11 +6,11 @@ namespace {
 
 std::string userDir(const char* variable, const char* underHome) {
     const char* value = std::getenv(variable);
-    if (value && value[0] == '/') {
+    if (value != nullptr && value[0] == '/') {
         return std::string(value) + "/combwork";
     }
     const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') {
+    if (home != nullptr && home[0] != '\0') {
         return std::string(home) + "/" + underHome + "/combwork";
     }
     return {};

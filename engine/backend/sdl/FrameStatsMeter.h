@@ -17,11 +17,11 @@ class FrameStatsMeter {
 
     // The frames since the previous call; starts a new period.
     std::string takePeriodLine();
-    std::string totalLine() const;
+    [[nodiscard]] std::string totalLine() const;
 
-    uint64_t totalFrames() const { return total_.frames; }
-    uint64_t totalDrawn() const { return total_.drawn; }
-    uint64_t totalSkipped() const { return total_.frames - total_.drawn; }
+    [[nodiscard]] uint64_t totalFrames() const { return total_.frames; }
+    [[nodiscard]] uint64_t totalDrawn() const { return total_.drawn; }
+    [[nodiscard]] uint64_t totalSkipped() const { return total_.frames - total_.drawn; }
 
   private:
     struct Tally {

@@ -20,11 +20,11 @@ class GLFrameTarget {
     // when the driver cannot make such a framebuffer.
     bool bind(int width, int height);
     // Binds it for reading back what was drawn; false before the first frame.
-    bool bindForReading() const;
+    [[nodiscard]] bool bindForReading() const;
 
-    GLuint colorTexture() const { return color_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    [[nodiscard]] GLuint colorTexture() const { return color_; }
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
 
   private:
     void release();

@@ -27,7 +27,7 @@ class GLProgram {
     // sources do not build.
     bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
 
-    GLuint id() const { return program_; }
+    [[nodiscard]] GLuint id() const { return program_; }
     GLint uniform(const char* name) const;
 
   private:

@@ -232,7 +232,7 @@ void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize) {
 void GLRenderer::drawQuads(const Material& material, uint32_t firstQuad, uint32_t quadCount) {
     useProgram(material.kind());
     setAlphaThreshold(stencilThreshold_);
-    if (material.texture) {
+    if (material.texture != nullptr) {
         bindTexture(material.texture);
     }
     setBlend(material.blend);

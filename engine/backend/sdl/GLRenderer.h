@@ -69,7 +69,7 @@ class GLRenderer : public Renderer {
     void setAlphaThreshold(float threshold);
     void bindTexture(const Texture2D* texture);
     void setBlend(BlendMode blend);
-    void pointAttributesAt(size_t firstVertexByte);
+    static void pointAttributesAt(size_t firstVertexByte);
     void beginStencil(const RenderStep& step);
     void beginContent();
     void endClip();

@@ -57,7 +57,7 @@ Mix_Chunk* SdlAudio::load(const std::string& path) {
         return nullptr;
     }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-    if (!chunk) {
+    if (chunk == nullptr) {
         lastError_ = Mix_GetError();
         return nullptr;
     }
@@ -86,7 +86,7 @@ int SdlAudio::freeChannel() {
 
 int SdlAudio::play2d(const std::string& path, bool loop, float volume) {
     Mix_Chunk* chunk = load(path);
-    if (!chunk) {
+    if (chunk == nullptr) {
         return -1;
     }
     const int channel = Mix_PlayChannel(freeChannel(), chunk, loop ? -1 : 0);

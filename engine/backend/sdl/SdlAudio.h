@@ -38,7 +38,7 @@ class SdlAudio : public AudioBackend {
   private:
     bool openDevice();
     Mix_Chunk* load(const std::string& path);
-    int freeChannel();
+    static int freeChannel();
 
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     bool open_ = false;

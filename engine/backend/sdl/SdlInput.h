@@ -28,8 +28,8 @@ class SdlInput {
     // Scripted runs turn this off, so that a window that never gets focus
     // (as under Xvfb) or loses it does not freeze the run.
     void setFocusChangesLifecycle(bool follow) { focusChangesLifecycle_ = follow; }
-    bool isInBackground() const { return inBackground_; }
-    bool isTouching() const { return touch_ != nullptr; }
+    [[nodiscard]] bool isInBackground() const { return inBackground_; }
+    [[nodiscard]] bool isTouching() const { return touch_ != nullptr; }
 
     void handleEvent(const SDL_Event& event);
 
@@ -39,9 +39,9 @@ class SdlInput {
     void begin(Source source, int64_t fingerId, Vec2 windowPixels);
     void move(Source source, int64_t fingerId, Vec2 windowPixels);
     void end(Source source, int64_t fingerId, Vec2 windowPixels);
-    bool owns(Source source, int64_t fingerId) const;
-    Vec2 mousePixels(int x, int y) const;
-    Vec2 fingerPixels(float x, float y) const;
+    [[nodiscard]] bool owns(Source source, int64_t fingerId) const;
+    [[nodiscard]] Vec2 mousePixels(int x, int y) const;
+    [[nodiscard]] Vec2 fingerPixels(float x, float y) const;
     void handleWindowEvent(uint8_t windowEvent);
     void enterBackground();
     void enterForeground();

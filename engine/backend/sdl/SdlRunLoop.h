@@ -36,12 +36,12 @@ class SdlRunLoop {
     // One frame without the wait (tests).
     void runFrame();
 
-    const FrameStatsMeter& getStats() const { return stats_; }
+    [[nodiscard]] const FrameStatsMeter& getStats() const { return stats_; }
 
   private:
     using Clock = std::chrono::steady_clock;
 
-    float frameSeconds(Clock::time_point frameStart, double interval) const;
+    [[nodiscard]] float frameSeconds(Clock::time_point frameStart, double interval) const;
     void reportStats(Clock::time_point now);
 
     SdlView& view_;

@@ -46,12 +46,12 @@ RefPtr<SdlView> SdlView::create(const std::string& title, int widthPoints, int h
                          (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, widthPoints, heightPoints, flags);
-    if (!window) {
+    if (window == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
+    if (context == nullptr) {
         error = SDL_GetError();
         SDL_DestroyWindow(window);
         return nullptr;
@@ -71,7 +71,7 @@ SdlView::~SdlView() {
 }
 
 void SdlView::end() {
-    if (!window_) {
+    if (window_ == nullptr) {
         return;
     }
     SDL_GL_DeleteContext(context_);
@@ -118,7 +118,7 @@ void SdlView::handleEvent(const SDL_Event& event) {
 // A new frame size changes the visible height (fixed width), so everything
 // must be drawn again at the new scale.
 void SdlView::followDrawableSize() {
-    if (!window_) {
+    if (window_ == nullptr) {
         return;
     }
     int pixelsWide = 0;
@@ -137,7 +137,7 @@ void SdlView::followDrawableSize() {
 }
 
 void SdlView::swapBuffers() {
-    if (window_) {
+    if (window_ != nullptr) {
         SDL_GL_SwapWindow(window_);
     }
 }

@@ -27,7 +27,7 @@ class SdlView : public View {
     static RefPtr<SdlView> create(const std::string& title, int widthPoints, int heightPoints,
                                   bool shown, std::string& error);
 
-    SDL_Window* getWindow() const { return window_; }
+    [[nodiscard]] SDL_Window* getWindow() const { return window_; }
     SdlInput& getInput() { return input_; }
 
     void pollEvents() override;
@@ -35,15 +35,15 @@ class SdlView : public View {
     // (for when the frame loop is stopped and nothing needs drawing).
     void waitEvents(int timeoutMs);
     void swapBuffers() override;
-    bool windowShouldClose() const override { return closeRequested_; }
+    [[nodiscard]] bool windowShouldClose() const override { return closeRequested_; }
     void end() override;
 
     // True once after the window was uncovered or resized: the last frame
     // must be shown again even if no new one is drawn.
     bool consumeNeedsRepaint();
     // The window's drawable size in pixels.
-    int getDrawablePixelsWide() const;
-    int getDrawablePixelsHigh() const;
+    [[nodiscard]] int getDrawablePixelsWide() const;
+    [[nodiscard]] int getDrawablePixelsHigh() const;
 
   protected:
     ~SdlView() override;

@@ -164,7 +164,7 @@ void BM_WholeFrameOnGL(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameOnGL)->Unit(benchmark::kMillisecond);
 
-// Eight sheets written once to a temporary folder.
+// Eight sheets written once to a temporary folder (fewer if writing failed).
 const std::vector<std::string>& sheetFiles() {
     static const std::vector<std::string> files = [] {
         const std::filesystem::path dir =
@@ -173,10 +173,9 @@ const std::vector<std::string>& sheetFiles() {
         std::vector<std::string> names;
         for (int i = 0; i < kSheets; ++i) {
             const std::string name = (dir / ("sheet-" + std::to_string(i) + ".png")).string();
-            if (!std::filesystem::exists(name)) {
-                sheetImage(i).saveToPNG(name);
+            if (std::filesystem::exists(name) || sheetImage(i).saveToPNG(name)) {
+                names.push_back(name);
             }
-            names.push_back(name);
         }
         return names;
     }();
@@ -190,6 +189,10 @@ void startDecodeRun() {
 
 void BM_DecodeEightSheetsOnTheWorkerPool(benchmark::State& state) {
     const std::vector<std::string>& files = sheetFiles();
+    if (files.size() != kSheets) {
+        state.SkipWithError("cannot write the sheets");
+        return;
+    }
     for (auto _ : state) {
         startDecodeRun();
         int loaded = 0;
@@ -211,6 +214,10 @@ BENCHMARK(BM_DecodeEightSheetsOnTheWorkerPool)->Unit(benchmark::kMillisecond)->U
 
 void BM_DecodeEightSheetsOnOneThread(benchmark::State& state) {
     const std::vector<std::string>& files = sheetFiles();
+    if (files.size() != kSheets) {
+        state.SkipWithError("cannot write the sheets");
+        return;
+    }
     for (auto _ : state) {
         startDecodeRun();
         for (const std::string& file : files) {
