@@ -143,8 +143,9 @@ TEST_F(HomeSceneTest, ANewChallengeWeekShowsTheExclamationMark) {
     EXPECT_TRUE(mark->isVisible());
 }
 
-TEST_F(HomeSceneTest, TheBannerIsHiddenWhileShownAndComesBackOnLeaving) {
+TEST_F(HomeSceneTest, EnteringPlaysTheIntroAndHidesTheBannerUntilLeaving) {
     launch();
+    EXPECT_TRUE(played("Hex_Intro"));
     EXPECT_FALSE(javaCalls("hideBannerAd").empty());
     clearRecords();
     show(LevelsScene::createScene());
