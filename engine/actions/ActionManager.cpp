@@ -112,9 +112,17 @@ struct ActionManager::Impl {
     }
 
     void sweep() {
+        // Finished actions may hold the last reference on a node whose
+        // destructor calls back in here: they die after the walk.
+        std::vector<RefPtr<Action>> finished;
         for (auto& entry : targets) {
             if (entry->forgotten) {
                 continue;
+            }
+            for (auto& running : entry->actions) {
+                if (running.removed) {
+                    finished.push_back(std::move(running.action));
+                }
             }
             std::erase_if(entry->actions, [](const auto& running) { return running.removed; });
             if (entry->actions.empty() && !entry->paused) {
@@ -122,6 +130,7 @@ struct ActionManager::Impl {
             }
         }
         dropForgottenIfMany();
+        finished.clear();
     }
 
     void step(TargetActions& entry, float dt) {

@@ -20,11 +20,13 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/services/FileUtils.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/GameServices.h"
 
 // A headless game for tests of screens and widgets: the test driver with a
-// plain first scene, the game's sprite sheets loaded at the game's content
-// scale, a fixture directory searched before the built assets, and the game's
+// plain first scene, the game's sprite sheets and font names loaded at the
+// game's content scale, a fixture directory searched before the built assets, and the game's
 // services reset around every test. Frames are the driver's 1/60 s.
 class HeadlessGameTest : public ::testing::Test {
   protected:
@@ -51,6 +53,8 @@ class HeadlessGameTest : public ::testing::Test {
         options.frameSize = frame;
         driver = std::make_unique<engine::TestDriver>(options);
         engine::Director::getInstance()->setContentScaleFactor(2.0f);
+        ASSERT_TRUE(engine::FileUtils::getInstance()->loadFilenameLookupDictionaryFromFile(
+            AppDelegate::kFilenameLookupFile));
         for (int sheet = 1; sheet <= 7; ++sheet) {
             char plist[48];
             std::snprintf(plist, sizeof plist, "pListFiles/game-assets-%d.plist", sheet);
