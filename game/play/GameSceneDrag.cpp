@@ -55,8 +55,10 @@ bool GameScene::onTouchBeganOnHex(engine::Touch* touch, engine::Event* event) {
     dragLock = true;
     found->second->onTouchBegan();
     vacateHexCells(tile->getType());
-    if (!GameManager::getInstance()->isTutorialsCompleted()) {
-        getTutorialOverlay()->removeAllChildren();
+    // Only an overlay the tutorial made: asking for it here would make a new,
+    // opaque one over the board.
+    if (!GameManager::getInstance()->isTutorialsCompleted() && tutorialOverlay) {
+        tutorialOverlay->removeAllChildren();
     }
     timeSinceTouch = 0;
     return true;
