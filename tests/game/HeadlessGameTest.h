@@ -15,19 +15,14 @@
 #include "engine/backend/headless/HeadlessAudio.h"
 #include "engine/backend/headless/RecordingJavaBridge.h"
 #include "engine/backend/headless/RecordingPlatform.h"
-#include "engine/backend/headless/TestDriver.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/services/FileUtils.h"
-#include "game/app/AppDelegate.h"
-#include "game/app/GameServices.h"
+#include "tests/game/HeadlessGame.h"
 
-// A headless game for tests of screens and widgets: the test driver with a
-// plain first scene, the game's sprite sheets and font names loaded at the
-// game's content scale, a fixture directory searched before the built assets, and the game's
-// services reset around every test. Frames are the driver's 1/60 s.
+// A headless game for tests of screens and widgets (HeadlessGame.h), with a
+// fixture directory searched before the built assets; the game's services are
+// reset around every test. Frames are the driver's 1/60 s.
 class HeadlessGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -45,22 +40,10 @@ class HeadlessGameTest : public ::testing::Test {
 
     // (Re)starts the game on a window of `frame` pixels; fixtures written so far stay.
     void start(engine::Size frame) {
-        driver.reset();
-        engine::TestDriver::Options options;
-        options.makeFirstScene = [] { return engine::Scene::create(); };
-        options.onReset = resetGameServices;
-        options.searchPaths = {fixtures.string(), COMBWORK_ASSET_DIR};
-        options.frameSize = frame;
-        driver = std::make_unique<engine::TestDriver>(options);
-        engine::Director::getInstance()->setContentScaleFactor(2.0f);
-        ASSERT_TRUE(engine::FileUtils::getInstance()->loadFilenameLookupDictionaryFromFile(
-            AppDelegate::kFilenameLookupFile));
-        for (int sheet = 1; sheet <= 7; ++sheet) {
-            char plist[48];
-            std::snprintf(plist, sizeof plist, "pListFiles/game-assets-%d.plist", sheet);
-            ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist))
-                << plist;
-        }
+        driver.reset();  // one driver at a time: the old one goes first
+        driver = startHeadlessGame(frame, fixtures.string());
+        ASSERT_NE(driver, nullptr)
+            << "the sprite sheets or the font table of " << COMBWORK_ASSET_DIR;
     }
 
     void writeFixture(const std::string& name, const std::string& content) const {

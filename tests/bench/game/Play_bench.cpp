@@ -1,0 +1,180 @@
+// Puzzle play: setting up the largest puzzle of the set, one frame while a
+// piece is dragged, and the tray packer for 3, 10 and 20 pieces.
+#include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Node.h"
+#include "game/app/GameManager.h"
+#include "game/play/BestFitRectManager.h"
+#include "game/play/GameScene.h"
+#include "tests/game/HeadlessGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The puzzle of the set with the most grid positions, then the most cells.
+std::string largestPuzzle() {
+    std::string best;
+    long bestPositions = -1;
+    long bestCells = -1;
+    for (const auto& file :
+         fs::directory_iterator(fs::path(COMBWORK_ASSET_DIR) / "puzzleFiles" / "set")) {
+        const std::string text = readFile(file.path());
+        rapidjson::Document puzzle;
+        if (puzzle.Parse(text.c_str()).HasParseError() || !puzzle.IsArray() || puzzle.Size() < 2) {
+            continue;
+        }
+        const rapidjson::SizeType rows = puzzle.Size() - 1;
+        const long positions = long(rows) * long(puzzle[0].Size());
+        long cells = 0;
+        for (rapidjson::SizeType r = 0; r < rows; ++r) {
+            for (const auto& value : puzzle[r].GetArray()) {
+                cells += value.GetInt() != -1 ? 1 : 0;
+            }
+        }
+        if (positions > bestPositions || (positions == bestPositions && cells > bestCells)) {
+            best = text;
+            bestPositions = positions;
+            bestCells = cells;
+        }
+    }
+    return best;
+}
+
+// A headless game whose level 0, stage 0 is the largest puzzle of the set.
+class LargestPuzzleGame {
+  public:
+    LargestPuzzleGame()
+        : fixtures_(fs::temp_directory_path() / ("combwork-bench-" + std::to_string(::getpid()))) {
+        fs::create_directories(fixtures_ / "puzzleFiles" / "set");
+        std::ofstream(fixtures_ / "puzzleFiles" / "set" / "1.json") << largestPuzzle();
+        driver_ = startHeadlessGame({800, 1280}, fixtures_.string());
+        if (driver_) {
+            GameManager::getInstance()->setTutorialCompleted();
+        }
+    }
+    ~LargestPuzzleGame() {
+        driver_.reset();
+        fs::remove_all(fixtures_);
+    }
+    bool ok() const { return driver_ != nullptr; }
+    engine::TestDriver& driver() { return *driver_; }
+
+  private:
+    fs::path fixtures_;
+    std::unique_ptr<engine::TestDriver> driver_;
+};
+
+void BM_BoardGenerationAndTrayLayout(benchmark::State& state) {
+    LargestPuzzleGame game;
+    if (!game.ok()) {
+        state.SkipWithError("no sprite sheets");
+        return;
+    }
+    size_t cells = 0;
+    size_t pieces = 0;
+    for (auto _ : state) {
+        engine::RefPtr<GameScene> scene = GameScene::createScene(GameConfig{});
+        benchmark::DoNotOptimize(scene.get());
+        state.PauseTiming();
+        cells = scene->getCells().size();
+        pieces = scene->getPieces().size();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = double(cells);
+    state.counters["pieces"] = double(pieces);
+    state.counters["packer_passes"] = double(BestFitRectManager::create()->getPassCount());
+}
+BENCHMARK(BM_BoardGenerationAndTrayLayout)->Unit(benchmark::kMillisecond);
+
+void BM_FrameWhileDraggingAPiece(benchmark::State& state) {
+    LargestPuzzleGame game;
+    if (!game.ok()) {
+        state.SkipWithError("no sprite sheets");
+        return;
+    }
+    auto scene = GameScene::createScene(GameConfig{});
+    engine::Director::getInstance()->replaceScene(scene.get());
+    game.driver().advance(1);
+    const OptionLayer* piece = scene->getPieces().begin()->second.get();
+    const Hex* tile = piece->getVtrHex().front().get();
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    auto touch =
+        engine::Touch::create(1, tile->getParent()->convertToWorldSpace(tile->getPosition()));
+    events->dispatchTouchBegan(touch.get());
+    touch->moveTo(touch->getLocation() + Vec2(0, 1));
+    events->dispatchTouchMoved(touch.get());
+    float step = 3;
+    int frame = 0;
+    for (auto _ : state) {
+        // Back and forth over the tray and the board.
+        if (++frame % 60 == 0) {
+            step = -step;
+        }
+        touch->moveTo(touch->getLocation() + Vec2(step, 2 * step));
+        events->dispatchTouchMoved(touch.get());
+        game.driver().advanceFrames(1);
+    }
+    events->dispatchTouchEnded(touch.get());
+    state.counters["cells"] = double(scene->getCells().size());
+}
+BENCHMARK(BM_FrameWhileDraggingAPiece)->Unit(benchmark::kMicrosecond);
+
+// Tray boxes of common pieces at scale 1 (2 to 5 tiles), shown at the tray
+// scale of a 7-row board.
+constexpr float kPieceBoxes[][2] = {{180, 104}, {135, 182}, {225, 182},
+                                    {270, 260}, {315, 104}, {180, 260}};
+constexpr float kTrayScale = 0.54f;
+
+void BM_TrayPacker(benchmark::State& state) {
+    const auto count = size_t(state.range(0));
+    auto tray = engine::Node::create();
+    tray->setContentSize({760, 544});
+    auto hint = engine::Node::create();
+    hint->setName("hint");
+    hint->setContentSize({120, 140});
+    hint->setAnchorPoint({0.5f, 0.5f});
+    hint->setPosition(760 * 0.88f, 544 * 0.1f);
+    tray->addChild(hint);
+    std::vector<engine::Node*> pieces;
+    for (size_t i = 0; i < count; ++i) {
+        auto piece = engine::Node::create();
+        piece->setContentSize({kPieceBoxes[i % 6][0], kPieceBoxes[i % 6][1]});
+        tray->addChild(piece);
+        pieces.push_back(piece.get());
+    }
+    BestFitRectManager* packer = BestFitRectManager::create();
+    for (auto _ : state) {
+        for (engine::Node* piece : pieces) {
+            piece->setScale(kTrayScale);
+            piece->setAnchorPoint({0, 0});
+        }
+        packer->calculateBestFitRect(tray.get(), pieces, true);
+    }
+    state.counters["passes"] = double(packer->getPassCount());
+    state.counters["margin"] = double(packer->getMargin());
+    state.counters["final_scale"] = double(pieces.front()->getScaleX());
+}
+BENCHMARK(BM_TrayPacker)->Arg(3)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

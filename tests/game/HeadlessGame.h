@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/app/Director.h"
+#include "engine/backend/headless/TestDriver.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/services/FileUtils.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameServices.h"
+
+// The game headless without its splash, for tests and benchmarks of single
+// screens: the test driver with a plain first scene, files from `fixtureDir`
+// before the built assets, the game's content scale, font names and sprite
+// sheets loaded at once, and the game's services reset on teardown. Null when
+// a sheet or the font table cannot be read.
+inline std::unique_ptr<engine::TestDriver> startHeadlessGame(engine::Size frame,
+                                                             const std::string& fixtureDir) {
+    engine::TestDriver::Options options;
+    options.makeFirstScene = [] { return engine::Scene::create(); };
+    options.onReset = resetGameServices;
+    options.searchPaths = {fixtureDir, COMBWORK_ASSET_DIR};
+    options.frameSize = frame;
+    auto driver = std::make_unique<engine::TestDriver>(options);
+    engine::Director::getInstance()->setContentScaleFactor(2.0f);
+    if (!engine::FileUtils::getInstance()->loadFilenameLookupDictionaryFromFile(
+            AppDelegate::kFilenameLookupFile)) {
+        return nullptr;
+    }
+    for (int sheet = 1; sheet <= 7; ++sheet) {
+        char plist[48];
+        std::snprintf(plist, sizeof plist, "pListFiles/game-assets-%d.plist", sheet);
+        if (!engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist)) {
+            return nullptr;
+        }
+    }
+    return driver;
+}
