@@ -66,7 +66,7 @@ class HeadlessGameTest : public ::testing::Test {
     // A plain scene in the running one's place (the old one exits).
     void leave() { show(engine::Scene::create(), 0.1f); }
 
-    engine::Scene* runningScene() const { return driver->getRunningScene(); }
+    [[nodiscard]] engine::Scene* runningScene() const { return driver->getRunningScene(); }
     void advance(float seconds) const { driver->advance(seconds); }
 
     static engine::Vec2 worldCentre(const engine::Node* node) {
@@ -74,7 +74,7 @@ class HeadlessGameTest : public ::testing::Test {
     }
 
     // Names of the sound effects played so far ("soundFiles/NAME.mp3" → NAME).
-    std::vector<std::string> sounds() const {
+    [[nodiscard]] std::vector<std::string> sounds() const {
         std::vector<std::string> names;
         for (const auto& event : driver->audio().events()) {
             if (event.call == engine::HeadlessAudio::Call::Play) {
@@ -86,13 +86,13 @@ class HeadlessGameTest : public ::testing::Test {
         return names;
     }
     void forgetSounds() const { driver->audio().clear(); }
-    size_t countSound(const std::string& name) const {
+    [[nodiscard]] size_t countSound(const std::string& name) const {
         const std::vector<std::string> played = sounds();
         return size_t(std::count(played.begin(), played.end(), name));
     }
 
     // The first string argument of every call of a Java method.
-    std::vector<std::string> javaCalls(const std::string& method) const {
+    [[nodiscard]] std::vector<std::string> javaCalls(const std::string& method) const {
         std::vector<std::string> firstArgs;
         for (const auto& call : driver->javaBridge().callsTo(method)) {
             firstArgs.push_back(call.args.empty() ? std::string() : call.args.front().asString());

@@ -76,7 +76,7 @@ class LargestPuzzleGame {
         driver_.reset();
         fs::remove_all(fixtures_);
     }
-    bool ok() const { return driver_ != nullptr; }
+    [[nodiscard]] bool ok() const { return driver_ != nullptr; }
     engine::TestDriver& driver() { return *driver_; }
 
   private:

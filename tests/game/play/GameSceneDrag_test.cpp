@@ -25,7 +25,9 @@ class GameSceneDragTest : public GameSceneTest {
         writePuzzle(1, kTwoRows);
         open(0, 0);
     }
-    Vec2 between(GridPos a, GridPos b) const { return (cellTarget(a) + cellTarget(b)) * 0.5f; }
+    [[nodiscard]] Vec2 between(GridPos a, GridPos b) const {
+        return (cellTarget(a) + cellTarget(b)) * 0.5f;
+    }
 };
 
 TEST_F(GameSceneDragTest, DropOnItsCellsPlacesThePieceThere) {

@@ -22,12 +22,14 @@ class GameSceneHintsTest : public GameSceneTest {
         forgetSounds();
     }
 
-    engine::Node* hintButton() const { return game->getTrayLayer()->getChildByName("hint"); }
+    [[nodiscard]] engine::Node* hintButton() const {
+        return game->getTrayLayer()->getChildByName("hint");
+    }
     void tapHint() const {
         ASSERT_TRUE(driver->tap(hintButton()));
         advance(0.1f);
     }
-    std::vector<int> shownHints() const {
+    [[nodiscard]] std::vector<int> shownHints() const {
         std::vector<int> types;
         for (const auto& [type, hint] : game->getHintLayers()) {
             if (hint->getIsShown()) {
@@ -37,7 +39,7 @@ class GameSceneHintsTest : public GameSceneTest {
         std::sort(types.begin(), types.end());
         return types;
     }
-    std::vector<std::string> hintSounds() const {
+    [[nodiscard]] std::vector<std::string> hintSounds() const {
         std::vector<std::string> played = sounds();
         played.erase(std::remove_if(played.begin(), played.end(),
                                     [](const std::string& name) {

@@ -61,7 +61,7 @@ TEST_F(GameSceneLayoutTest, BlockedTilesCoverTheirCellsForGood) {
     int blockedTiles = 0;
     for (const auto& child : game->getBoardLayer()->getChildren()) {
         const auto* blocked = dynamic_cast<const Hex*>(child.get());
-        if (blocked && blocked->getType() == HEX_TYPE_BLOCKED) {
+        if (blocked != nullptr && blocked->getType() == HEX_TYPE_BLOCKED) {
             ++blockedTiles;
             EXPECT_EQ(blocked->getLocalZOrder(), 2);
             EXPECT_TRUE(blocked->getChildByName("outline")->isVisible());
@@ -94,7 +94,7 @@ TEST_F(GameSceneLayoutTest, HintButtonSitsInTheTrayWithItsCostAndNoPieceCoversIt
     for (const auto& child : hint->getChildren()) {
         for (const auto& grandChild : child->getChildren()) {
             const auto* label = dynamic_cast<const CLabel*>(grandChild.get());
-            costShown = costShown || (label && label->getString() == "5");
+            costShown = costShown || (label != nullptr && label->getString() == "5");
         }
     }
     EXPECT_TRUE(costShown);
@@ -141,7 +141,7 @@ TEST_F(GameSceneLayoutTest, TitleShowsLevelAndStageOneBased) {
     for (const auto& child : game->getNavBar()->getChildren()) {
         for (const auto& grandChild : child->getChildren()) {
             const auto* label = dynamic_cast<const CLabel*>(grandChild.get());
-            found = found || (label && label->getString() == expected);
+            found = found || (label != nullptr && label->getString() == expected);
         }
     }
     EXPECT_TRUE(found) << expected;
@@ -189,7 +189,7 @@ TEST_F(GameSceneLayoutTest, HarderStageAddsADecoyCopyOfTheFirstPieceWithOneTileM
     std::unordered_map<int, engine::RefPtr<OptionLayer>> puzzlePieces;
     const OptionLayer* decoy = nullptr;
     for (const auto& [type, layer] : game->getPieces()) {
-        if (game->getHintLayers().count(type) == 0) {
+        if (!game->getHintLayers().contains(type)) {
             decoy = layer.get();
         } else {
             puzzlePieces[type] = layer;

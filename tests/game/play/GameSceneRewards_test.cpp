@@ -25,7 +25,7 @@ class GameSceneRewardsTest : public GameSceneTest {
         LevelManager::getInstance()->setRewardSchedule("1,1," + count + "," + count);
         open(0, 0);
     }
-    int rewardableCells() const {
+    [[nodiscard]] int rewardableCells() const {
         int count = 0;
         for (const auto& [pos, candidate] : game->getCells()) {
             count += candidate->isRewardable() ? 1 : 0;
@@ -37,7 +37,7 @@ class GameSceneRewardsTest : public GameSceneTest {
         advance(0.1f);
     }
     // Seconds the reward's flight to the coin counter takes from this cell.
-    float flightSec(GridPos pos) const {
+    [[nodiscard]] float flightSec(GridPos pos) const {
         const engine::Node* counter = game->getNavBar()->getChildByName("coins");
         const Vec2 target = cell(pos)->convertToNodeSpace(
             game->getNavBar()->convertToWorldSpace(counter->getPosition()));
@@ -81,7 +81,9 @@ TEST_F(GameSceneRewardsTest, TwoRewardsUnderOneDropPayTwoCoinsAndFlyAtZeroAndAFi
     EXPECT_FALSE(cell({0, 2})->isRewardable());
     EXPECT_EQ(counter->getString(), std::to_string(before));
 
-    float firstStart = -1, secondStart = -1, balanceShown = -1;
+    float firstStart = -1;
+    float secondStart = -1;
+    float balanceShown = -1;
     std::vector<float> pulses;
     bool swelling = false;
     for (float t = kFrameSec; t < 3.5f; t += kFrameSec) {

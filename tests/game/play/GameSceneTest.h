@@ -31,10 +31,10 @@ class GameSceneTest : public HeadlessGameTest {
         return game;
     }
 
-    HexCell* cell(GridPos pos) const { return game->getCells().at(pos).get(); }
-    OptionLayer* piece(int type) const { return game->getPieces().at(type).get(); }
+    [[nodiscard]] HexCell* cell(GridPos pos) const { return game->getCells().at(pos).get(); }
+    [[nodiscard]] OptionLayer* piece(int type) const { return game->getPieces().at(type).get(); }
     // The tile of piece `type` whose solution position is `pos`.
-    Hex* tile(int type, GridPos pos) const {
+    [[nodiscard]] Hex* tile(int type, GridPos pos) const {
         for (const auto& candidate : piece(type)->getVtrHex()) {
             if (candidate->getGridPos() == pos) {
                 return candidate.get();
@@ -44,10 +44,10 @@ class GameSceneTest : public HeadlessGameTest {
         return nullptr;
     }
     // Where a tile covering the cell sits, in world coordinates.
-    engine::Vec2 cellTarget(GridPos pos) const {
+    [[nodiscard]] engine::Vec2 cellTarget(GridPos pos) const {
         return game->getBoardLayer()->convertToWorldSpace(cell(pos)->getPosition());
     }
-    int occupant(GridPos pos) const { return cell(pos)->getOccupiedType(); }
+    [[nodiscard]] int occupant(GridPos pos) const { return cell(pos)->getOccupiedType(); }
 
     // Touches `grabbed` (`offset` from its centre) and makes the first move,
     // which lifts the piece to board scale; the finger stays down.

@@ -16,7 +16,7 @@ class BeeTest : public HeadlessGameTest {
         runningScene()->addChild(made);
         bee = made.get();
     }
-    bool shows(const std::string& frame) const {
+    [[nodiscard]] bool shows(const std::string& frame) const {
         return bee->getSpriteFrame() ==
                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
     }

@@ -25,9 +25,9 @@ class CButtonTest : public HeadlessGameTest {
         button = made.get();
         return button;
     }
-    Finger press() const { return Finger(worldCentre(button)); }
+    [[nodiscard]] Finger press() const { return Finger(worldCentre(button)); }
     // The largest scale seen over `seconds` of frames.
-    float peakScale(float seconds) const {
+    [[nodiscard]] float peakScale(float seconds) const {
         float peak = button->getScale();
         for (float t = 0; t < seconds; t += kFrameSec) {
             advance(kFrameSec);

@@ -35,22 +35,22 @@ class FavoSceneTest : public HeadlessGameTest {
         screen = show(TopBarScene::create(), kFrameSec);
         return screen;
     }
-    engine::Node* navChild(const std::string& name) const {
+    [[nodiscard]] engine::Node* navChild(const std::string& name) const {
         return screen->getNavBar()->getChildByName(name);
     }
     // The coin sprites of the earn-coin animation.
-    std::vector<engine::Sprite*> flyingCoins() const {
+    [[nodiscard]] std::vector<engine::Sprite*> flyingCoins() const {
         std::vector<engine::Sprite*> coins;
         for (const auto& child : screen->getChildren()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
-            if (sprite && child->getLocalZOrder() == 7) {
+            if (sprite != nullptr && child->getLocalZOrder() == 7) {
                 coins.push_back(sprite);
             }
         }
         return coins;
     }
     // Seconds until the counter shows `text`; -1 when not within `limit`.
-    float secondsUntilCounterShows(const std::string& text, float limit) const {
+    [[nodiscard]] float secondsUntilCounterShows(const std::string& text, float limit) const {
         for (float t = kFrameSec; t < limit; t += kFrameSec) {
             advance(kFrameSec);
             if (screen->getCoinsLabel()->getString() == text) {
