@@ -322,17 +322,7 @@ void HomeScene::buildTutorial() {
     auto panel = createPanel("popup_5_s9.png", {670, 370});
     if (panel) {
         overlay->addChild(panel);
-        struct Line {
-            const char* key;
-            float size;
-            float y;
-        };
-        for (const Line& line :
-             {Line{"kTutorialText1", 53, 0.62f}, Line{"kTutorialText2", 42, 0.3f}}) {
-            auto text = CLabel::create(localized(line.key), line.size, kBodyFont);
-            text->setColor(kDarkTextColor);
-            addChildAt(panel, text, {0.5f, line.y});
-        }
+        addPanelLines(panel, {{"kTutorialText1", 53, 0.62f}, {"kTutorialText2", 42, 0.3f}});
     }
 
     // The bob runs along the arrow's own axis, turned 60° clockwise.

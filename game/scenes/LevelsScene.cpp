@@ -299,9 +299,7 @@ void LevelsScene::buildTutorial() {
     if (auto panel = createPanel("popup_5_s9.png", {670, 280})) {
         panel->setPosition(width / 2, at.y - 120);
         overlay->addChild(panel);
-        auto text = CLabel::create(localized("kTutorialText3"), 46, kBodyFont);
-        text->setColor(kDarkTextColor);
-        addChildAt(panel, text, {0.5f, 0.5f});
+        addPanelLines(panel, {{"kTutorialText3", 46, 0.5f}});
     }
 
     // Each arrow bobs along its own axis, 45° either side of straight up.

@@ -4,10 +4,19 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "game/ui/CLabel.h"
 #include "game/services/LocalizationManager.h"
 
 std::string localized(const std::string& key) {
     return LocalizationManager::create()->getLocalizedString(key, false);
+}
+
+void addPanelLines(engine::Node* panel, std::initializer_list<PanelLine> lines) {
+    for (const PanelLine& line : lines) {
+        auto text = CLabel::create(localized(line.key), line.size, kBodyFont);
+        text->setColor(kDarkTextColor);
+        addChildAt(panel, text, {0.5f, line.y});
+    }
 }
 
 void addChildAt(engine::Node* parent, engine::Node* child, engine::Vec2 normalized, int z) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -26,6 +27,15 @@ std::string localized(const std::string& key);
 void addChildAt(engine::Node* parent, engine::Node* child, engine::Vec2 normalized, int z = 0);
 
 // A popup frame drawn nine-sliced around its middle fifth; null when the frame is missing.
+// One localised line of a tutorial panel's text: its key, size and height
+// (a fraction of the panel), in the dark body font, centred.
+struct PanelLine {
+    const char* key;
+    float size;
+    float y;
+};
+void addPanelLines(engine::Node* panel, std::initializer_list<PanelLine> lines);
+
 engine::RefPtr<engine::Scale9Sprite> createPanel(const std::string& frame, engine::Size size);
 
 // Titles: outline (179, 100, 16) of width 3 and shadow (156, 99, 0) at (0, −4).

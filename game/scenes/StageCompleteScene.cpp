@@ -261,17 +261,7 @@ void StageCompleteScene::buildTutorialPanel() {
     box->setPosition(0.5f * visibleSize.width, completeBottom - 185);
     overlay->addChild(box);
 
-    struct Line {
-        const char* key;
-        float size;
-        float y;
-    };
-    for (const Line& line :
-         {Line{"kTutorialText13", 46, 0.65f}, Line{"kTutorialText14", 38, 0.35f}}) {
-        auto text = CLabel::create(localized(line.key), line.size, kBodyFont);
-        text->setColor(kDarkTextColor);
-        addChildAt(box, text, {0.5f, line.y});
-    }
+    addPanelLines(box, {{"kTutorialText13", 46, 0.65f}, {"kTutorialText14", 38, 0.35f}});
 
     auto ok = CButton::create("ok_btn.png");
     ok->setOverStateScale(1.05f);

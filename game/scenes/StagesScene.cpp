@@ -264,9 +264,6 @@ void StagesScene::buildTutorial() {
     if (auto panel = createPanel("popup_6_s9.png", {670, 340})) {
         panel->setPosition(visibleSize.width / 2, at.y - 400);
         overlay->addChild(panel);
-        auto text = CLabel::create(localized("kTutorialText4"), 35, kBodyFont);
-        text->setHorizontalAlignment(engine::TextHAlignment::Center);
-        text->setColor(kDarkTextColor);
-        addChildAt(panel, text, {0.5f, 0.5f});
+        addPanelLines(panel, {{"kTutorialText4", 35, 0.5f}});
     }
 }
