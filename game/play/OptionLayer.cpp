@@ -175,6 +175,11 @@ void OptionLayer::onTouchMoved(float /*ignored*/, Vec2 delta) {
 
 void OptionLayer::finishIntoTray() {
     SoundManager::getInstance()->playSound("Hex_DropBlocks");
+    // A tap without a move leaves the pick-up wobble running; it would carry
+    // the tiles off their tray spots after they are put back.
+    for (const auto& tile : vtrHex_) {
+        tile->stopAllActions();
+    }
     setOptionsAttributes();
     isAnimRunning_ = false;
 }

@@ -256,8 +256,10 @@ TEST_F(OptionLayerTest, TouchEndingWithoutAMoveKeepsTheTrayScaleAndGoesHome) {
     EXPECT_EQ(piece->getPosition(), Vec2(300, 300));
     EXPECT_FLOAT_EQ(piece->getScale(), kTrayScale);
     EXPECT_FALSE(piece->getIsAnimRunning());
-    // No move stopped the wobble: it plays on after the piece is home.
-    EXPECT_GT(tiles[0]->getNumberOfRunningActions(), 0u);
+    // The pick-up wobble ends with the return, so the tiles stay on their spots.
+    EXPECT_EQ(tiles[0]->getNumberOfRunningActions(), 0u);
+    advance(2);
+    EXPECT_EQ(tiles[0]->getPosition(), tiles[0]->getOptionsPosition());
     EXPECT_FLOAT_EQ(tiles[0]->getScale(), OptionLayer::kTrayTileScale);
 }
 
