@@ -120,7 +120,9 @@ BestFitRectManager::PassResult BestFitRectManager::packOnce() {
 }
 
 bool BestFitRectManager::afterSuccess() {
-    if (packingFailed_) {
+    // With nothing to place a wider margin changes nothing, and the holes would
+    // call for another pass for ever.
+    if (packingFailed_ || nodesToPlace_.empty()) {
         return false;
     }
     int roomy = 0;

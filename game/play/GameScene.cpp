@@ -245,11 +245,16 @@ void GameScene::generateBoard() {
 }
 
 int GameScene::decoyPieceType(int first, const std::unordered_map<int, engine::RefPtr<OptionLayer>>& pieces) {
+    constexpr int kLastDecoyType = 19;
     int type = first;
-    do {
-        type = type >= 19 ? 0 : type + 1;
-    } while (pieces.find(type) != pieces.end());
-    return type;
+    // One step more than the cycle 0 … 19 has values: a start outside it takes one to enter.
+    for (int step = 0; step <= kLastDecoyType + 1; ++step) {
+        type = type >= kLastDecoyType ? 0 : type + 1;
+        if (pieces.find(type) == pieces.end()) {
+            return type;
+        }
+    }
+    return HEX_TYPE_NONE;
 }
 
 void GameScene::addExtraOptionLayer() {
@@ -258,6 +263,9 @@ void GameScene::addExtraOptionLayer() {
     }
     OptionLayer* first = pieces.begin()->second.get();
     const int type = decoyPieceType(first->getHexType(), pieces);
+    if (type == HEX_TYPE_NONE) {
+        return;
+    }
     const std::vector<engine::RefPtr<Hex>> model = first->getVtrHex();
     OptionLayer* decoy = addPiece(type);
     int maxRow = 0;

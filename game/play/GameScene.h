@@ -38,7 +38,7 @@ public:
     void generateBoard();
     void addExtraOptionLayer();
     // The decoy's type: the first value after `first` that no piece uses,
-    // going from 19 (or anything above 18) back to 0.
+    // going from 19 (or anything above 18) back to 0; HEX_TYPE_NONE when 0 … 19 are all used.
     static int decoyPieceType(int first, const std::unordered_map<int, engine::RefPtr<OptionLayer>>& pieces);
     void addTouchEventsToHex(Hex* tile);
     void onActionBack();

@@ -78,6 +78,14 @@ TEST_F(BestFitRectManagerTest, LayoutEndsWhenNothingCanShrinkAnyFurther) {
     EXPECT_GT(huge->getScaleX(), 0.1f);
 }
 
+TEST_F(BestFitRectManagerTest, NothingToPlaceEndsAfterOnePass) {
+    container(760, 300);
+    layout();
+    // The whole tray stays free; widening a margin no node uses would never end.
+    EXPECT_EQ(manager->getPassCount(), 1);
+    EXPECT_EQ(manager->getMargin(), 1);
+}
+
 TEST_F(BestFitRectManagerTest, ReservedHintRectangleStaysFree) {
     container(760, 300);
     auto hint = Node::create();

@@ -179,7 +179,11 @@ INSTANTIATE_TEST_SUITE_P(Types, DecoyTypeTest,
                          ::testing::Values(DecoyCase{{0, 1, 2}, 0, 3},
                                            DecoyCase{{18, 19, 0}, 19, 1},
                                            DecoyCase{{18, 19, 0}, 18, 1}, DecoyCase{{5, 7}, 5, 6},
-                                           DecoyCase{{25, 0}, 25, 1}));
+                                           DecoyCase{{25, 0}, 25, 1},
+                                           // Every colour taken: there is no type for a decoy.
+                                           DecoyCase{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
+                                                      14, 15, 16, 17, 18, 19},
+                                                     4, HEX_TYPE_NONE}));
 
 TEST_F(GameSceneLayoutTest, HarderStageAddsADecoyCopyOfTheFirstPieceWithOneTileMore) {
     writePuzzle(1, kThreePieces);
@@ -226,6 +230,21 @@ TEST_F(GameSceneLayoutTest, HarderStageAddsADecoyCopyOfTheFirstPieceWithOneTileM
     const Extra expected = extras.at(model->getHexType());
     EXPECT_EQ(tiles.back()->getGridPos(), expected.pos);
     EXPECT_EQ(tiles.back()->getPosition() - tiles[expected.besideTile]->getPosition(), Vec2(90, 0));
+}
+
+TEST_F(GameSceneLayoutTest, HarderStageWithEveryColourTakenHasNoDecoy) {
+    writePuzzle(1, "[[0,1,2,3,4,5,6,7,8,9],[10,11,12,13,14,15,16,17,18,19],0]");
+    LevelManager::getInstance()->setIncreaseDifficultyStages("1");
+    open(0, 0);
+    EXPECT_EQ(game->getPieces().size(), 20u);
+}
+
+TEST_F(GameSceneLayoutTest, BoardWithoutPiecesStillOpensWithAnEmptyTray) {
+    writePuzzle(1, "[[22,22],[22,-1],0]");
+    open(0, 0);
+    EXPECT_EQ(game->getCells().size(), 3u);
+    EXPECT_TRUE(game->getPieces().empty());
+    EXPECT_NE(driver->find("hint"), nullptr);
 }
 
 struct ExitCase {
