@@ -153,7 +153,7 @@ void ChallengeManager::onDataTimeResponse(engine::HttpClient* /*client*/, engine
 
 void ChallengeManager::advanceClock() {
     const int64_t now = clockSeconds();
-    epochTimeNow_ += int32_t(now - lastClockSeconds_);
+    epochTimeNow_ = int32_t(epochTimeNow_ + (now - lastClockSeconds_));
     lastClockSeconds_ = now;
 }
 
@@ -165,9 +165,13 @@ void ChallengeManager::updateTimeVariables() {
 void ChallengeManager::checkPuzzlesAvailability() {
     const std::tm local = getLocalTime();
     const int days = local.tm_wday >= 3 ? local.tm_wday - 3 : local.tm_wday + 4;
-    weekStartTime_ = epochTimeNow_ - local.tm_hour * 3600 - local.tm_min * 60 - local.tm_sec - days * 86400;
-    weekEndTime_ = weekStartTime_ + kSecondsPerWeek;
-    const int week = (weekStartTime_ - referenceWeekStart_) / kSecondsPerWeek;
+    // Summed in 64 bits: the time comes from the server, and one near either end
+    // of the 32-bit range must not overflow on the way.
+    const int64_t weekStart =
+        int64_t(epochTimeNow_) - local.tm_hour * 3600 - local.tm_min * 60 - local.tm_sec - days * 86400;
+    weekStartTime_ = int32_t(weekStart);
+    weekEndTime_ = int32_t(weekStart + kSecondsPerWeek);
+    const int week = int((weekStart - referenceWeekStart_) / kSecondsPerWeek);
     if (week == getLastUnlockedWeek()) {
         return;
     }

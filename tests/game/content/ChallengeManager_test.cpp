@@ -1,5 +1,6 @@
 #include "game/content/ChallengeManager.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
@@ -139,6 +140,26 @@ TEST_F(ChallengeManagerTest, LateAndBrokenRepliesChangeNothingAndFailuresAskAgai
     transport->respond("GET Time", 200, R"({"dateString": "100"})");
     advance(1.0f / 60.0f);
     EXPECT_GE(challenges->getEpochTimeNow(), loaded);
+}
+
+// Under the sanitizer build an overflow in the week or clock sums stops the test.
+TEST_F(ChallengeManagerTest, ServerTimesAtTheEndsOfThe32BitRangeAreTakenWithoutOverflow) {
+    ChallengeManager* challenges = ChallengeManager::getInstance();
+    answer(INT32_MAX);  // Tuesday 2038-01-19 03:14:07
+    ASSERT_TRUE(challenges->getNetworkTimeLoaded());
+    EXPECT_EQ(challenges->getWeekStartTime(), 2146953600);  // Wednesday 2038-01-13 00:00
+    EXPECT_EQ(challenges->getLastUnlockedWeek(), 1018);
+    advance(2);
+    EXPECT_NE(challenges->getEpochTimeNow(), INT32_MAX);
+
+    ChallengeManager::destroyInstance();
+    settings().setIntegerForKey("last_unlocked_week", -1);
+    const int before = notifications;
+    challenges = ChallengeManager::getInstance();
+    answer(INT32_MIN);  // Friday 1901-12-13; its Wednesday lies below the 32-bit range
+    ASSERT_TRUE(challenges->getNetworkTimeLoaded());
+    EXPECT_EQ(challenges->getLastUnlockedWeek(), -6083);
+    EXPECT_EQ(notifications, before + 1);
 }
 
 TEST_F(ChallengeManagerTest, MissingMetadataIsReportedAndNeverAsksForTheTime) {
