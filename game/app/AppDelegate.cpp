@@ -23,11 +23,17 @@ void combworkMain(void* /*platformEnv*/) {
     owner() = std::make_unique<AppDelegate>();
 }
 
-AppDelegate* currentAppDelegate() { return owner().get(); }
+AppDelegate* currentAppDelegate() {
+    return owner().get();
+}
 
-void destroyAppDelegate() { owner().reset(); }
+void destroyAppDelegate() {
+    owner().reset();
+}
 
-AppDelegate::~AppDelegate() { engine::AudioEngine::end(); }
+AppDelegate::~AppDelegate() {
+    engine::AudioEngine::end();
+}
 
 void AppDelegate::initGLContextAttrs() {
     engine::GLContextAttrs attrs;

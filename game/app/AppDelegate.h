@@ -6,7 +6,7 @@
 // and follows the operating system to the background and back. It holds no
 // state of its own; there is one per process (see combworkMain).
 class AppDelegate : public engine::Application {
-public:
+  public:
     AppDelegate() = default;
     ~AppDelegate() override;
 

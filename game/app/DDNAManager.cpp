@@ -36,10 +36,14 @@ DDNAManager* DDNAManager::create() {
     return instance().get();
 }
 
-void DDNAManager::destroyInstance() { instance().reset(); }
+void DDNAManager::destroyInstance() {
+    instance().reset();
+}
 
 // Every Boolean parameter of the table ("suppressBanners", "suppressInterstitials") is false.
-bool DDNAManager::getGameParamBool(const std::string& /*name*/) const { return false; }
+bool DDNAManager::getGameParamBool(const std::string& /*name*/) const {
+    return false;
+}
 
 int DDNAManager::getGameParamInt(const std::string& name) const {
     for (const auto& param : kIntParams) {

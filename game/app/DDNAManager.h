@@ -5,7 +5,7 @@
 // The game's tunable parameters. Answers come from the built-in table only;
 // unknown names get false, 0 or the empty text.
 class DDNAManager {
-public:
+  public:
     static DDNAManager* create();
     static void destroyInstance();
 

@@ -5,8 +5,8 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/TransitionFade.h"
-#include "engine/services/Random.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
 #include "game/app/DDNAManager.h"
 #include "game/app/PlatformBridge.h"
@@ -37,9 +37,13 @@ GameManager* GameManager::getInstance() {
     return instance().get();
 }
 
-void GameManager::destroyInstance() { instance().reset(); }
+void GameManager::destroyInstance() {
+    instance().reset();
+}
 
-engine::SettingsStore& GameManager::settings() { return *engine::SettingsStore::getInstance(); }
+engine::SettingsStore& GameManager::settings() {
+    return *engine::SettingsStore::getInstance();
+}
 
 int GameManager::screenHeightTypeForRatio(float heightOverWidth) {
     if (heightOverWidth >= 2.1f) {
@@ -68,8 +72,8 @@ void GameManager::loadScene(engine::Scene* scene) {
 }
 
 int GameManager::getCoins() const {
-    return settings().getIntegerForKey(kCoinsKey,
-                                       DDNAManager::create()->getGameParamInt("startingCoinAmmount"));
+    return settings().getIntegerForKey(
+        kCoinsKey, DDNAManager::create()->getGameParamInt("startingCoinAmmount"));
 }
 
 void GameManager::setCoins(int coins) {
@@ -118,7 +122,9 @@ engine::Color3B GameManager::getHexOutlineColor(int n) const {
     return engine::Color3B::fromRGB(kHexOutlineColors[size_t(colorIndex(n))]);
 }
 
-int GameManager::getUserSession() const { return settings().getIntegerForKey(kSessionKey, 0); }
+int GameManager::getUserSession() const {
+    return settings().getIntegerForKey(kSessionKey, 0);
+}
 
 void GameManager::incrUserSession() {
     const int sessions = settings().getIntegerForKey(kSessionKey, 0);
@@ -139,7 +145,9 @@ int GameManager::getCohortNumber() {
     return cohort;
 }
 
-bool GameManager::isTutorialsCompleted() const { return settings().getBoolForKey(kTutorialsKey, false); }
+bool GameManager::isTutorialsCompleted() const {
+    return settings().getBoolForKey(kTutorialsKey, false);
+}
 
 void GameManager::setTutorialCompleted() {
     settings().setBoolForKey(kTutorialsKey, true);

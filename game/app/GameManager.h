@@ -18,7 +18,7 @@ class SettingsStore;
 // screens about shared changes. A singleton for the process; tests reset it
 // with destroyInstance().
 class GameManager {
-public:
+  public:
     static GameManager* getInstance();
     static void destroyInstance();
 
@@ -28,7 +28,9 @@ public:
     virtual bool getUserIntractionEnabled() const { return userIntractionEnabled_; }
     virtual void setUserIntractionEnabled(bool enabled) { userIntractionEnabled_ = enabled; }
     virtual GameConfig getLastPlayedGameConfig() const { return lastPlayedGameConfig_; }
-    virtual void setLastPlayedGameConfig(const GameConfig& config) { lastPlayedGameConfig_ = config; }
+    virtual void setLastPlayedGameConfig(const GameConfig& config) {
+        lastPlayedGameConfig_ = config;
+    }
     virtual RewardVideoParams getRewardVideoSavedParams() const { return rewardVideoSavedParams_; }
     virtual void setRewardVideoSavedParams(const RewardVideoParams& params) {
         rewardVideoSavedParams_ = params;
@@ -71,7 +73,7 @@ public:
     // The splash has handed over to the next screen.
     bool splashFinished = false;
 
-private:
+  private:
     GameManager() = default;
     static engine::SettingsStore& settings();
     static int colorIndex(int n);

@@ -23,7 +23,9 @@ void PCTrackEvent(const std::string& eventName, const std::string& eventParams, 
              {JavaValue(eventName), JavaValue(eventParams), JavaValue(target)});
 }
 
-void PCRateApp() { callJava("rateApp", "()V"); }
+void PCRateApp() {
+    callJava("rateApp", "()V");
+}
 
 // The source tag is only for our own bookkeeping; the Java side takes the text alone.
 void PCShare(const std::string& /*source*/) {
@@ -33,14 +35,15 @@ void PCShare(const std::string& /*source*/) {
 
 std::string supportMailBody(int lastUnlockedLevel, int lastUnlockedStage, int cohort) {
     return "INDEX: " + std::to_string(lastUnlockedLevel + 1) + "-" +
-           std::to_string(lastUnlockedStage + 1) + "\nDDNA COHORT: " + std::to_string(cohort) + "\n";
+           std::to_string(lastUnlockedStage + 1) + "\nDDNA COHORT: " + std::to_string(cohort) +
+           "\n";
 }
 
 void PCSupportMail() {
     LevelManager* levels = LevelManager::getInstance();
-    const std::string body = supportMailBody(levels->getLastUnlockedLevel(),
-                                             levels->getLastUnlockedStage(),
-                                             GameManager::getInstance()->getCohortNumber());
+    const std::string body =
+        supportMailBody(levels->getLastUnlockedLevel(), levels->getLastUnlockedStage(),
+                        GameManager::getInstance()->getCohortNumber());
     callJava("supportMail", "(Ljava/lang/String;)V", {JavaValue(body)});
 }
 
@@ -51,7 +54,9 @@ void PCShowBannerAd() {
     }
 }
 
-void PCHideBannerAd() { callJava("hideBannerAd", "()V"); }
+void PCHideBannerAd() {
+    callJava("hideBannerAd", "()V");
+}
 
 void PCShowFullscreenAd(const std::string& placement) {
     if (!DDNAManager::create()->getGameParamBool("suppressInterstitials")) {
@@ -63,16 +68,30 @@ void PCShowRewardVideo(const std::string& placement) {
     callJava("showRewardVideo", "(Ljava/lang/String;)V", {JavaValue(placement)});
 }
 
-bool PCIsFBLogined() { return callJava("isFbLogined", "()Z").asBool(); }
+bool PCIsFBLogined() {
+    return callJava("isFbLogined", "()Z").asBool();
+}
 
-void PCFBLogin() { callJava("fbLogin", "()V"); }
+void PCFBLogin() {
+    callJava("fbLogin", "()V");
+}
 
-void PCFBLogout() { callJava("fbLogout", "()V"); }
+void PCFBLogout() {
+    callJava("fbLogout", "()V");
+}
 
-std::string PCGetAppVersion() { return callJava("getAppVersion", "()Ljava/lang/String;").asString(); }
+std::string PCGetAppVersion() {
+    return callJava("getAppVersion", "()Ljava/lang/String;").asString();
+}
 
-std::string PCGetPlatform() { return "ANDROID"; }
+std::string PCGetPlatform() {
+    return "ANDROID";
+}
 
-void PCNotifyConsent(int accepted) { callJava("notifyConsent", "(I)V", {JavaValue(accepted)}); }
+void PCNotifyConsent(int accepted) {
+    callJava("notifyConsent", "(I)V", {JavaValue(accepted)});
+}
 
-void PCRequestData() { callJava("requestUserData", "()V"); }
+void PCRequestData() {
+    callJava("requestUserData", "()V");
+}

@@ -32,7 +32,9 @@ std::unique_ptr<ChallengeManager>& instance() {
     return manager;
 }
 
-engine::SettingsStore& settings() { return *engine::SettingsStore::getInstance(); }
+engine::SettingsStore& settings() {
+    return *engine::SettingsStore::getInstance();
+}
 
 template <class T>
 void store(const char* key, T value) {
@@ -44,9 +46,13 @@ void store(const char* key, T value) {
     settings().flush();
 }
 
-int64_t clockSeconds() { return engine::wallClock().nowMs() / 1000; }
+int64_t clockSeconds() {
+    return engine::wallClock().nowMs() / 1000;
+}
 
-engine::Scheduler& scheduler() { return *engine::Director::getInstance()->getScheduler(); }
+engine::Scheduler& scheduler() {
+    return *engine::Director::getInstance()->getScheduler();
+}
 
 // Local calendar time 2018-07-11 00:00:00, a Wednesday, with no daylight saving.
 int32_t referenceWeekStart() {
@@ -68,7 +74,9 @@ ChallengeManager* ChallengeManager::getInstance() {
     return instance().get();
 }
 
-void ChallengeManager::destroyInstance() { instance().reset(); }
+void ChallengeManager::destroyInstance() {
+    instance().reset();
+}
 
 ChallengeManager::ChallengeManager()
     : epochTimeNow_(int32_t(clockSeconds())),
@@ -102,7 +110,9 @@ bool ChallengeManager::init() {
     return true;
 }
 
-void ChallengeManager::setRewardSchedule(const std::string& text) { rewardSchedule_.apply(text); }
+void ChallengeManager::setRewardSchedule(const std::string& text) {
+    rewardSchedule_.apply(text);
+}
 
 void ChallengeManager::loadCurrentDataTime() {
     auto request = engine::HttpRequest::create();
@@ -110,7 +120,9 @@ void ChallengeManager::loadCurrentDataTime() {
     request->setRequestType(engine::HttpRequest::Type::GET);
     request->setTag("GET Time");
     request->setResponseCallback(
-        [this](engine::HttpClient* client, engine::HttpResponse* response) { onDataTimeResponse(client, response); });
+        [this](engine::HttpClient* client, engine::HttpResponse* response) {
+            onDataTimeResponse(client, response);
+        });
     engine::HttpClient::getInstance()->sendImmediate(request);
 
     // Re-scheduling a pending key only updates it, so the timeout is never doubled.
@@ -123,7 +135,8 @@ void ChallengeManager::loadCurrentDataTime() {
         this, kTimeServerRetrySec, 0, 0.0f, false, kTimeoutKey);
 }
 
-void ChallengeManager::onDataTimeResponse(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+void ChallengeManager::onDataTimeResponse(engine::HttpClient* /*client*/,
+                                          engine::HttpResponse* response) {
     if (!response || !response->isSucceed()) {
         loadCurrentDataTime();
         return;
@@ -146,8 +159,8 @@ void ChallengeManager::onDataTimeResponse(engine::HttpClient* /*client*/, engine
     scheduler().unschedule(kTimeoutKey, this);
     advanceClock();
     checkPuzzlesAvailability();
-    scheduler().schedule([this](float) { updateTimeVariables(); }, this, 1.0f, engine::kRepeatForever, 0.0f,
-                         false, kTickKey);
+    scheduler().schedule([this](float) { updateTimeVariables(); }, this, 1.0f,
+                         engine::kRepeatForever, 0.0f, false, kTickKey);
     networkTimeLoaded_ = true;
 }
 
@@ -167,8 +180,8 @@ void ChallengeManager::checkPuzzlesAvailability() {
     const int days = local.tm_wday >= 3 ? local.tm_wday - 3 : local.tm_wday + 4;
     // Summed in 64 bits: the time comes from the server, and one near either end
     // of the 32-bit range must not overflow on the way.
-    const int64_t weekStart =
-        int64_t(epochTimeNow_) - local.tm_hour * 3600 - local.tm_min * 60 - local.tm_sec - days * 86400;
+    const int64_t weekStart = int64_t(epochTimeNow_) - local.tm_hour * 3600 - local.tm_min * 60 -
+                              local.tm_sec - days * 86400;
     weekStartTime_ = int32_t(weekStart);
     weekEndTime_ = int32_t(weekStart + kSecondsPerWeek);
     const int week = int((weekStart - referenceWeekStart_) / kSecondsPerWeek);
@@ -191,7 +204,9 @@ std::tm ChallengeManager::convertEpochToLocalTime(long seconds) {
     return result;
 }
 
-std::tm ChallengeManager::getLocalTime() const { return convertEpochToLocalTime(epochTimeNow_); }
+std::tm ChallengeManager::getLocalTime() const {
+    return convertEpochToLocalTime(epochTimeNow_);
+}
 
 std::tm ChallengeManager::getResetInTime() const {
     const std::time_t left = std::time_t(weekEndTime_) - epochTimeNow_ + 59;
@@ -216,16 +231,24 @@ int ChallengeManager::getTotalStagesCount() const {
 
 bool ChallengeManager::parseChallengeFile(int stage) const {
     const rapidjson::Value* week = currentWeek();
-    if (!week || stage < 0 || stage >= int(week->Size()) || !(*week)[rapidjson::SizeType(stage)].IsInt()) {
+    if (!week || stage < 0 || stage >= int(week->Size()) ||
+        !(*week)[rapidjson::SizeType(stage)].IsInt()) {
         return false;
     }
     const int puzzle = (*week)[rapidjson::SizeType(stage)].GetInt();
-    return PuzzleManager::getInstance()->parsePuzzle("puzzleFiles/set/" + std::to_string(puzzle) + ".json");
+    return PuzzleManager::getInstance()->parsePuzzle("puzzleFiles/set/" + std::to_string(puzzle) +
+                                                     ".json");
 }
 
-int ChallengeManager::getLastUnlockedWeek() const { return settings().getIntegerForKey(kWeekKey, -1); }
-void ChallengeManager::setLastUnlockedWeek(int week) { store(kWeekKey, week); }
-int ChallengeManager::getLastUnlockedStage() const { return settings().getIntegerForKey(kStageKey, 0); }
+int ChallengeManager::getLastUnlockedWeek() const {
+    return settings().getIntegerForKey(kWeekKey, -1);
+}
+void ChallengeManager::setLastUnlockedWeek(int week) {
+    store(kWeekKey, week);
+}
+int ChallengeManager::getLastUnlockedStage() const {
+    return settings().getIntegerForKey(kStageKey, 0);
+}
 
 void ChallengeManager::setLastUnlockedStage(int stage) {
     store(kStageKey, stage);
@@ -233,7 +256,9 @@ void ChallengeManager::setLastUnlockedStage(int stage) {
     store(kAllocatedKey, 0);
 }
 
-bool ChallengeManager::isLastUnlockedStage(int stage) const { return stage == getLastUnlockedStage(); }
+bool ChallengeManager::isLastUnlockedStage(int stage) const {
+    return stage == getLastUnlockedStage();
+}
 
 bool ChallengeManager::isStageContainsBeeCoins(int stage) const {
     return stage >= getLastUnlockedStage() && rewardSchedule_.isRewardStage(stage);
@@ -249,11 +274,27 @@ int ChallengeManager::getTotalBeeCoinsInStage(int stage) {
     return remainingBeeCoins(getCurStageBeeCoinsAllocated(), getCurStageBeeCoinsRewarded());
 }
 
-int ChallengeManager::getCurStageBeeCoinsAllocated() const { return settings().getIntegerForKey(kAllocatedKey, 0); }
-void ChallengeManager::setCurStageBeeCoinsAllocated(int coins) { store(kAllocatedKey, coins); }
-int ChallengeManager::getCurStageBeeCoinsRewarded() const { return settings().getIntegerForKey(kRewardedKey, 0); }
-void ChallengeManager::setCurStageBeeCoinsRewarded(int coins) { store(kRewardedKey, coins); }
-bool ChallengeManager::getCurWeekChallengesStarted() const { return settings().getBoolForKey(kStartedKey, false); }
-void ChallengeManager::setCurWeekChallengesStarted(bool started) { store(kStartedKey, started); }
-bool ChallengeManager::isExclaMarkEnabled() const { return settings().getBoolForKey(kExclaKey, false); }
-void ChallengeManager::setExclaMarkEnabled(bool enabled) { store(kExclaKey, enabled); }
+int ChallengeManager::getCurStageBeeCoinsAllocated() const {
+    return settings().getIntegerForKey(kAllocatedKey, 0);
+}
+void ChallengeManager::setCurStageBeeCoinsAllocated(int coins) {
+    store(kAllocatedKey, coins);
+}
+int ChallengeManager::getCurStageBeeCoinsRewarded() const {
+    return settings().getIntegerForKey(kRewardedKey, 0);
+}
+void ChallengeManager::setCurStageBeeCoinsRewarded(int coins) {
+    store(kRewardedKey, coins);
+}
+bool ChallengeManager::getCurWeekChallengesStarted() const {
+    return settings().getBoolForKey(kStartedKey, false);
+}
+void ChallengeManager::setCurWeekChallengesStarted(bool started) {
+    store(kStartedKey, started);
+}
+bool ChallengeManager::isExclaMarkEnabled() const {
+    return settings().getBoolForKey(kExclaKey, false);
+}
+void ChallengeManager::setExclaMarkEnabled(bool enabled) {
+    store(kExclaKey, enabled);
+}

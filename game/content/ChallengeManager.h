@@ -18,7 +18,7 @@ class HttpResponse;
 // the device clock. Detects a new week, resets the weekly progress, raises the
 // exclamation mark and announces "notif_2". Progress lives in the settings store.
 class ChallengeManager {
-public:
+  public:
     static ChallengeManager* getInstance();
     static void destroyInstance();
     virtual int32_t getEpochTimeNow() const { return epochTimeNow_; }
@@ -65,7 +65,7 @@ public:
     static constexpr int32_t kSecondsPerWeek = 604800;
     static constexpr float kTimeServerRetrySec = 2.0f;
 
-private:
+  private:
     ChallengeManager();
     // The week list in use, or null when the file has no weeks.
     const rapidjson::Value* currentWeek() const;

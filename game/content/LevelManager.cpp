@@ -21,7 +21,9 @@ std::unique_ptr<LevelManager>& instance() {
     return manager;
 }
 
-engine::SettingsStore& settings() { return *engine::SettingsStore::getInstance(); }
+engine::SettingsStore& settings() {
+    return *engine::SettingsStore::getInstance();
+}
 
 void storeInt(const char* key, int value) {
     settings().setIntegerForKey(key, value);
@@ -50,7 +52,9 @@ LevelManager* LevelManager::getInstance() {
     return instance().get();
 }
 
-void LevelManager::destroyInstance() { instance().reset(); }
+void LevelManager::destroyInstance() {
+    instance().reset();
+}
 
 bool LevelManager::init() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -71,7 +75,9 @@ bool LevelManager::init() {
     return true;
 }
 
-void LevelManager::setRewardSchedule(const std::string& text) { rewardSchedule_.apply(text); }
+void LevelManager::setRewardSchedule(const std::string& text) {
+    rewardSchedule_.apply(text);
+}
 
 void LevelManager::applyIncreaseDifficulty() {
     setIncreaseDifficultyStages(DDNAManager::create()->getGameParamString("increaseDifficulty"));
@@ -114,11 +120,17 @@ bool LevelManager::parseLevelFile(int level, int stage) const {
         "puzzleFiles/set/" + std::to_string(globalStageNumber(level, stage)) + ".json");
 }
 
-int LevelManager::getLastUnlockedLevel() const { return settings().getIntegerForKey(kLevelKey, 0); }
+int LevelManager::getLastUnlockedLevel() const {
+    return settings().getIntegerForKey(kLevelKey, 0);
+}
 
-void LevelManager::setLastUnlockedLevel(int level) { storeInt(kLevelKey, level); }
+void LevelManager::setLastUnlockedLevel(int level) {
+    storeInt(kLevelKey, level);
+}
 
-int LevelManager::getLastUnlockedStage() const { return settings().getIntegerForKey(kStageKey, 0); }
+int LevelManager::getLastUnlockedStage() const {
+    return settings().getIntegerForKey(kStageKey, 0);
+}
 
 void LevelManager::setLastUnlockedStage(int stage) {
     const int stagesInLevel = getTotalStagesCount(getLastUnlockedLevel());
@@ -156,13 +168,17 @@ int LevelManager::getCurStageBeeCoinsAllocated() const {
     return settings().getIntegerForKey(kAllocatedKey, 0);
 }
 
-void LevelManager::setCurStageBeeCoinsAllocated(int coins) { storeInt(kAllocatedKey, coins); }
+void LevelManager::setCurStageBeeCoinsAllocated(int coins) {
+    storeInt(kAllocatedKey, coins);
+}
 
 int LevelManager::getCurStageBeeCoinsRewarded() const {
     return settings().getIntegerForKey(kRewardedKey, 0);
 }
 
-void LevelManager::setCurStageBeeCoinsRewarded(int coins) { storeInt(kRewardedKey, coins); }
+void LevelManager::setCurStageBeeCoinsRewarded(int coins) {
+    storeInt(kRewardedKey, coins);
+}
 
 bool LevelManager::isDifficultyIncreased(int level, int stage) const {
     if (increaseDifficultyStages_.empty()) {

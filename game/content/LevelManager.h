@@ -12,7 +12,7 @@
 // stage and the harder stages. Progress lives only in the settings store; this
 // class caches the metadata and the schedules. Indices are 0-based.
 class LevelManager {
-public:
+  public:
     static LevelManager* getInstance();
     static void destroyInstance();
     virtual ~LevelManager() = default;
@@ -51,7 +51,7 @@ public:
 
     const RewardSchedule& getRewardSchedule() const { return rewardSchedule_; }
 
-private:
+  private:
     LevelManager() = default;
 
     rapidjson::Document levelsDoc_;

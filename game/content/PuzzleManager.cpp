@@ -63,7 +63,9 @@ PuzzleManager* PuzzleManager::getInstance() {
     return instance().get();
 }
 
-void PuzzleManager::destroyInstance() { instance().reset(); }
+void PuzzleManager::destroyInstance() {
+    instance().reset();
+}
 
 bool PuzzleManager::parsePuzzle(const std::string& name) {
     stageData_.clear();

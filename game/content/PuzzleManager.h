@@ -8,7 +8,7 @@
 // next read. A file that is missing or breaks the format is reported in the
 // platform's message box and leaves the rows empty (the old size and type stay).
 class PuzzleManager {
-public:
+  public:
     using Rows = std::vector<std::vector<int>>;
 
     static PuzzleManager* getInstance();
@@ -21,7 +21,7 @@ public:
     virtual std::pair<int, int> getGridSize() const { return gridSize_; }
     virtual Rows getStageData() const { return stageData_; }
 
-private:
+  private:
     PuzzleManager() = default;
 
     int gridType_ = 0;

@@ -49,4 +49,6 @@ bool RewardSchedule::isRewardStage(int stage) const {
     return x > 0 && x == std::trunc(x);
 }
 
-int RewardSchedule::drawAllotment() const { return engine::randomInt(min, max); }
+int RewardSchedule::drawAllotment() const {
+    return engine::randomInt(min, max);
+}

@@ -25,7 +25,9 @@ BestFitRectManager* BestFitRectManager::create() {
     return instance().get();
 }
 
-void BestFitRectManager::destroyInstance() { instance().reset(); }
+void BestFitRectManager::destroyInstance() {
+    instance().reset();
+}
 
 engine::Size BestFitRectManager::getNodeSize(const engine::Node* node) {
     return {node->getContentSize().width * node->getScaleX(),

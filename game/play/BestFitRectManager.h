@@ -15,7 +15,7 @@ class Node;
 // anchor (0.5, 0.5), position and, when shrinking, scale. One instance for the
 // process; not for two layouts at once.
 class BestFitRectManager {
-public:
+  public:
     static BestFitRectManager* create();
     static void destroyInstance();
 
@@ -46,7 +46,7 @@ public:
     static constexpr float kRoomWidth = 90;
     static constexpr float kRoomHeight = 104;
 
-private:
+  private:
     BestFitRectManager() = default;
 
     enum class PassResult { Placed, NoRoom };

@@ -18,8 +18,12 @@ inline constexpr float kCellShadowDrop = 16;
 inline constexpr float kDropRectWidth = 45;
 inline constexpr float kDropRectHeight = 52;
 
-inline float gridWidth(int columns) { return float(columns) * kPitchX + kHalfShift; }
-inline float gridHeight(int rows) { return float(rows - 1) * kPitchY + kHexHeight; }
+inline float gridWidth(int columns) {
+    return float(columns) * kPitchX + kHalfShift;
+}
+inline float gridHeight(int rows) {
+    return float(rows - 1) * kPitchY + kHexHeight;
+}
 
 // Node position of the first cell of an unshifted top row, with the grid centred.
 inline engine::Vec2 gridOrigin(engine::Size board, int rows, int columns) {

@@ -6,11 +6,11 @@
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/scheduler/Scheduler.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scheduler/Scheduler.h"
 #include "game/app/GameManager.h"
 #include "game/app/PlatformBridge.h"
 #include "game/content/ChallengeManager.h"
@@ -54,18 +54,20 @@ std::string GameScene::titleText() const {
     LocalizationManager* texts = LocalizationManager::create();
     char title[128];
     if (gameConfig.mode == 0) {
-        std::snprintf(title, sizeof title, "%s %d - %d", texts->getLocalizedString("kLevel", false).c_str(),
-                      gameConfig.level + 1, gameConfig.stage + 1);
-    } else {
-        std::snprintf(title, sizeof title, "%s %d", texts->getLocalizedString("kStage", false).c_str(),
+        std::snprintf(title, sizeof title, "%s %d - %d",
+                      texts->getLocalizedString("kLevel", false).c_str(), gameConfig.level + 1,
                       gameConfig.stage + 1);
+    } else {
+        std::snprintf(title, sizeof title, "%s %d",
+                      texts->getLocalizedString("kStage", false).c_str(), gameConfig.stage + 1);
     }
     return title;
 }
 
 bool GameScene::readPuzzle() {
-    return gameConfig.mode == 0 ? LevelManager::getInstance()->parseLevelFile(gameConfig.level, gameConfig.stage)
-                                : ChallengeManager::getInstance()->parseChallengeFile(gameConfig.stage);
+    return gameConfig.mode == 0
+               ? LevelManager::getInstance()->parseLevelFile(gameConfig.level, gameConfig.stage)
+               : ChallengeManager::getInstance()->parseChallengeFile(gameConfig.stage);
 }
 
 bool GameScene::init() {
@@ -89,7 +91,8 @@ bool GameScene::init() {
 }
 
 void GameScene::buildTitlePlate(const std::string& title) {
-    auto plate = engine::Scale9Sprite::createWithSpriteFrameName("s9_rounded_1.png", engine::Rect(33, 0, 0.25f, 61.5f));
+    auto plate = engine::Scale9Sprite::createWithSpriteFrameName("s9_rounded_1.png",
+                                                                 engine::Rect(33, 0, 0.25f, 61.5f));
     if (!plate) {
         return;
     }
@@ -153,8 +156,8 @@ void GameScene::buildHintButton() {
     hint->addClickListener([this](engine::Node* sender) { onClick(sender); }, "hint");
     trayLayer->addChild(hint, 1);
 
-    addShineSweep(hint.get(), {"hex_white.png", 1.3f, "hint_shine.png", hint->getContentSize().width + 30, 12.0f,
-                               0.7666667f});
+    addShineSweep(hint.get(), {"hex_white.png", 1.3f, "hint_shine.png",
+                               hint->getContentSize().width + 30, 12.0f, 0.7666667f});
 
     auto badge = engine::Sprite::createWithSpriteFrameName("hint_badge.png");
     if (!badge) {
@@ -171,7 +174,9 @@ void GameScene::buildHintButton() {
     badge->addChild(cost);
 }
 
-float GameScene::trayPieceScale() const { return std::min(0.7f, boardScale * 0.85f); }
+float GameScene::trayPieceScale() const {
+    return std::min(0.7f, boardScale * 0.85f);
+}
 
 OptionLayer* GameScene::addPiece(int type) {
     auto piece = OptionLayer::create(type, boardScale, trayPieceScale());
@@ -208,8 +213,10 @@ void GameScene::generateBoard() {
             cell->setPosition(at);
             boardLayer->addChild(cell, 1);
             cells[{r, c}] = cell;
-            cell->runAction(engine::Animate::create(frameAnimation("hex_cell_pop_in_%d.png", 15, kFrameSec)));
-            shadow->runAction(engine::Animate::create(frameAnimation("hex_cell_shadow_pop_in_%d.png", 15, kFrameSec)));
+            cell->runAction(
+                engine::Animate::create(frameAnimation("hex_cell_pop_in_%d.png", 15, kFrameSec)));
+            shadow->runAction(engine::Animate::create(
+                frameAnimation("hex_cell_shadow_pop_in_%d.png", 15, kFrameSec)));
 
             auto tile = Hex::create(value, {r, c}, 0);
             if (!tile) {
@@ -235,7 +242,8 @@ void GameScene::generateBoard() {
             addTouchEventsToHex(tile);
         }
     }
-    if (gameConfig.mode == 0 && LevelManager::getInstance()->isDifficultyIncreased(gameConfig.level, gameConfig.stage)) {
+    if (gameConfig.mode == 0 &&
+        LevelManager::getInstance()->isDifficultyIncreased(gameConfig.level, gameConfig.stage)) {
         addExtraOptionLayer();
     }
     for (auto& [type, piece] : pieces) {
@@ -244,7 +252,8 @@ void GameScene::generateBoard() {
     addRewardsIfApplicable();
 }
 
-int GameScene::decoyPieceType(int first, const std::unordered_map<int, engine::RefPtr<OptionLayer>>& pieces) {
+int GameScene::decoyPieceType(int first,
+                              const std::unordered_map<int, engine::RefPtr<OptionLayer>>& pieces) {
     constexpr int kLastDecoyType = 19;
     int type = first;
     // One step more than the cycle 0 … 19 has values: a start outside it takes one to enter.
@@ -319,12 +328,17 @@ void GameScene::addTouchEventsToHex(Hex* tile) {
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
         return onTouchBeganOnHex(touch, event);
     };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMovedOnHex(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEndedOnHex(touch, event); };
+    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchMovedOnHex(touch, event);
+    };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEndedOnHex(touch, event);
+    };
     listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
         onTouchCancelledOnHex(touch, event);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, tile);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, tile);
 }
 
 void GameScene::onEnter() {
@@ -334,13 +348,16 @@ void GameScene::onEnter() {
     if (gameConfig.mode == 1 && !ChallengeManager::getInstance()->getCurWeekChallengesStarted()) {
         ChallengeManager::getInstance()->setCurWeekChallengesStarted(true);
     }
-    schedule([this](float elapsed) { secondsInPuzzle += elapsed; }, kPlayTimerIntervalSec, 7, 0, kPlayTimerKey);
-    schedule([this](float dt) { showHintShakeAnim(dt); }, kHintShakeIntervalSec, engine::kRepeatForever, 0,
-             kHintShakeKey);
+    schedule([this](float elapsed) { secondsInPuzzle += elapsed; }, kPlayTimerIntervalSec, 7, 0,
+             kPlayTimerKey);
+    schedule([this](float dt) { showHintShakeAnim(dt); }, kHintShakeIntervalSec,
+             engine::kRepeatForever, 0, kHintShakeKey);
     scheduleUpdate();
 }
 
-void GameScene::update(float dt) { timeSinceTouch += dt; }
+void GameScene::update(float dt) {
+    timeSinceTouch += dt;
+}
 
 void GameScene::onExit() {
     unschedule(kPlayTimerKey);
@@ -375,8 +392,8 @@ void GameScene::onClick(engine::Node* sender) {
 
 void GameScene::onActionBack() {
     SoundManager::getInstance()->playSound("Hex_Click");
-    GameManager::getInstance()->loadScene(gameConfig.mode == 1 ? createChallengesScreen()
-                                                               : createStagesScreen(gameConfig.level));
+    GameManager::getInstance()->loadScene(
+        gameConfig.mode == 1 ? createChallengesScreen() : createStagesScreen(gameConfig.level));
 }
 
 void GameScene::onBackButtonPressed(float /*dt*/) {

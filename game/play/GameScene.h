@@ -21,7 +21,7 @@ class Event;
 // dragging and placing, hints, bee-coin rewards and the hand-over once solved.
 // Cells, pieces and hint overlays live and die with the scene.
 class GameScene : public FavoScene {
-public:
+  public:
     static engine::RefPtr<GameScene> createScene(const GameConfig& config);
     ~GameScene() override;
     void onEnter() override;
@@ -39,7 +39,8 @@ public:
     void addExtraOptionLayer();
     // The decoy's type: the first value after `first` that no piece uses,
     // going from 19 (or anything above 18) back to 0; HEX_TYPE_NONE when 0 … 19 are all used.
-    static int decoyPieceType(int first, const std::unordered_map<int, engine::RefPtr<OptionLayer>>& pieces);
+    static int decoyPieceType(int first,
+                              const std::unordered_map<int, engine::RefPtr<OptionLayer>>& pieces);
     void addTouchEventsToHex(Hex* tile);
     void onActionBack();
 
@@ -69,8 +70,12 @@ public:
     engine::LayerColor* getBoardLayer() const { return boardLayer; }
     engine::LayerColor* getTrayLayer() const { return trayLayer; }
     const std::unordered_map<int, engine::RefPtr<OptionLayer>>& getPieces() const { return pieces; }
-    const std::unordered_map<GridPos, engine::RefPtr<HexCell>, GridPosHash>& getCells() const { return cells; }
-    const std::unordered_map<int, engine::RefPtr<HintLayer>>& getHintLayers() const { return hintLayers; }
+    const std::unordered_map<GridPos, engine::RefPtr<HexCell>, GridPosHash>& getCells() const {
+        return cells;
+    }
+    const std::unordered_map<int, engine::RefPtr<HintLayer>>& getHintLayers() const {
+        return hintLayers;
+    }
     int getGridType() const { return gridType; }
     int getHintCost() const { return hintCost; }
     bool getIsCompleted() const { return isCompleted; }
@@ -85,7 +90,7 @@ public:
     static constexpr float kHintShakeIntervalSec = 10;
     static constexpr float kPlayTimerIntervalSec = 15;
 
-private:
+  private:
     explicit GameScene(const GameConfig& config) : gameConfig(config) {}
 
     bool readPuzzle();

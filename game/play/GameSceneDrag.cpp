@@ -26,7 +26,9 @@ constexpr float kTrayDropShrink = 0.7f;
 
 }  // namespace
 
-engine::Rect GameScene::getResizedHexRect(const engine::Rect& box) { return BoardLayout::resizedHexRect(box); }
+engine::Rect GameScene::getResizedHexRect(const engine::Rect& box) {
+    return BoardLayout::resizedHexRect(box);
+}
 
 bool GameScene::isTutorialRunning() const {
     return !GameManager::getInstance()->isTutorialsCompleted() && tutorialStep != 7;
@@ -103,7 +105,8 @@ void GameScene::vacateHexCells(int type) {
 
 engine::Rect GameScene::dropRectOf(Hex* tile) const {
     const Rect box = tile->getBoundingBox();
-    const Vec2 corner = boardLayer->convertToNodeSpace(tile->getParent()->convertToWorldSpace(box.origin));
+    const Vec2 corner =
+        boardLayer->convertToNodeSpace(tile->getParent()->convertToWorldSpace(box.origin));
     return getResizedHexRect(Rect(corner, box.size));
 }
 
@@ -123,7 +126,8 @@ std::vector<engine::RefPtr<HexCell>> GameScene::getIntersectingCells(Hex* tile) 
         }
         std::vector<engine::RefPtr<HexCell>> fit;
         for (const auto& piece : tiles) {
-            const auto target = cells.find(translateTile(piece->getGridPos(), grabbed, pos, gridType));
+            const auto target =
+                cells.find(translateTile(piece->getGridPos(), grabbed, pos, gridType));
             if (target == cells.end() || target->second->getOccupiedType() != HEX_TYPE_NONE) {
                 break;
             }
@@ -156,7 +160,8 @@ void GameScene::onTouchEndedOnHex(engine::Touch* /*touch*/, engine::Event* event
 
     const Rect pieceBox = piece->getBoundingBox();
     const Rect shrunk(trayLayer->convertToWorldSpace(pieceBox.origin),
-                      engine::Size(pieceBox.size.width * kTrayDropShrink, pieceBox.size.height * kTrayDropShrink));
+                      engine::Size(pieceBox.size.width * kTrayDropShrink,
+                                   pieceBox.size.height * kTrayDropShrink));
     const Rect trayBox = trayLayer->getBoundingBox();
     if (shrunk.unionWithRect(trayBox) == trayBox) {
         piece->onTouchEnded(PLACED_AREA_OPTIONS);
@@ -187,7 +192,8 @@ void GameScene::placePiece(OptionLayer* piece, const std::vector<engine::RefPtr<
     const std::vector<engine::RefPtr<Hex>> tiles = piece->getVtrHex();
     for (size_t i = 0; i < fit.size(); ++i) {
         HexCell* cell = fit[i].get();
-        tiles[i]->setBoardPosition(piece->convertToNodeSpace(boardLayer->convertToWorldSpace(cell->getPosition())));
+        tiles[i]->setBoardPosition(
+            piece->convertToNodeSpace(boardLayer->convertToWorldSpace(cell->getPosition())));
         cell->setOccupiedType(piece->getHexType());
         if (cell->isRewardable()) {
             endDelay = showAnimAwardReward(cell, rewardDelay);

@@ -30,7 +30,9 @@ bool GameScene::isHintAreaCovered(const HintLayer& hint) const {
     return true;
 }
 
-bool GameScene::hasFreeCellUnder(const HintLayer& hint) const { return !isHintAreaCovered(hint); }
+bool GameScene::hasFreeCellUnder(const HintLayer& hint) const {
+    return !isHintAreaCovered(hint);
+}
 
 bool GameScene::isHintEnabled() const {
     for (const auto& [type, hint] : hintLayers) {
@@ -44,7 +46,8 @@ bool GameScene::isHintEnabled() const {
 HintLayer* GameScene::chooseHint() const {
     if (isTutorialRunning()) {
         const auto found = hintLayers.find(tutorialStep == 2 ? 3 : 1);
-        return found == hintLayers.end() || found->second->getIsShown() ? nullptr : found->second.get();
+        return found == hintLayers.end() || found->second->getIsShown() ? nullptr
+                                                                        : found->second.get();
     }
     std::vector<HintLayer*> candidates;
     for (const auto& [type, hint] : hintLayers) {
@@ -52,9 +55,10 @@ HintLayer* GameScene::chooseHint() const {
             candidates.push_back(hint.get());
         }
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const HintLayer* a, const HintLayer* b) {
-        return a->getVtrHex().size() < b->getVtrHex().size();
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const HintLayer* a, const HintLayer* b) {
+                         return a->getVtrHex().size() < b->getVtrHex().size();
+                     });
     for (HintLayer* candidate : candidates) {
         if (hasFreeCellUnder(*candidate)) {
             return candidate;
@@ -108,8 +112,8 @@ void playHintButtonFrames(engine::Node* tray, const char* format) {
     tray->addChild(overlay);
     button->runAction(engine::Sequence::create(
         engine::FadeOut::create(0),
-        engine::TargetedAction::create(overlay,
-                                       engine::Animate::create(frameAnimation(format, kHintFrames, kHintFrameSec, true))),
+        engine::TargetedAction::create(overlay, engine::Animate::create(frameAnimation(
+                                                    format, kHintFrames, kHintFrameSec, true))),
         engine::DelayTime::create(kHintPauseSec), engine::FadeIn::create(0),
         engine::TargetedAction::create(overlay, engine::RemoveSelf::create())));
 }

@@ -71,7 +71,8 @@ void GameScene::addTouchEventsToHexCell(HexCell* cell) {
             showAnimAwardReward(cell, 0);
         }
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, cell);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, cell);
 }
 
 float GameScene::showAnimAwardReward(HexCell* cell, float delay) {
@@ -87,13 +88,15 @@ float GameScene::showAnimAwardReward(HexCell* cell, float delay) {
     engine::Node* disc = cell->getChildByName("reward");
     engine::Node* flyingBee = cell->getChildByName("bee");
     engine::Node* counter = navBar->getChildByName("coins");
-    const Vec2 target = cell->convertToNodeSpace(navBar->convertToWorldSpace(counter->getPosition()));
-    const float flight = flyingBee ? flyingBee->getPosition().distance(target) * kFlightSecPerPoint : 0;
+    const Vec2 target =
+        cell->convertToNodeSpace(navBar->convertToWorldSpace(counter->getPosition()));
+    const float flight =
+        flyingBee ? flyingBee->getPosition().distance(target) * kFlightSecPerPoint : 0;
 
     // A pending sound starts over with the new wait, so several rewards play it once.
     unschedule(kSoundDelayKey);
-    scheduleOnce([](float) { SoundManager::getInstance()->playSound("Hex_GetBeeBlock"); }, delay + 0.4f,
-                 kSoundDelayKey);
+    scheduleOnce([](float) { SoundManager::getInstance()->playSound("Hex_GetBeeBlock"); },
+                 delay + 0.4f, kSoundDelayKey);
     if (bee) {
         bee->showAnim(BEE_ANIM_FLUTTER, delay + 0.4f);
     }
@@ -105,13 +108,16 @@ float GameScene::showAnimAwardReward(HexCell* cell, float delay) {
         flyingBee->runAction(engine::Sequence::create(
             engine::DelayTime::create(delay), engine::ScaleTo::create(0.26666668f, 0.9f),
             engine::ScaleTo::create(0.13333334f, 0.97f), engine::ScaleTo::create(0.1f, 1.03f),
-            engine::EaseSineInOut::create(engine::Spawn::create(engine::ScaleTo::create(0.53333336f, 1.5f),
-                                                                engine::RotateBy::create(0.53333336f, 350))),
-            engine::Spawn::create(engine::FadeTo::create(0.13333334f, 191), engine::RotateBy::create(0.13333334f, 13)),
+            engine::EaseSineInOut::create(
+                engine::Spawn::create(engine::ScaleTo::create(0.53333336f, 1.5f),
+                                      engine::RotateBy::create(0.53333336f, 350))),
+            engine::Spawn::create(engine::FadeTo::create(0.13333334f, 191),
+                                  engine::RotateBy::create(0.13333334f, 13)),
             engine::EaseOut::create(engine::Spawn::create(engine::ScaleTo::create(flight, 0.8f),
                                                           engine::MoveTo::create(flight, target)),
                                     0.7f),
-            engine::Spawn::create(engine::FadeTo::create(0.26666668f, 0), engine::ScaleTo::create(0.26666668f, 0)),
+            engine::Spawn::create(engine::FadeTo::create(0.26666668f, 0),
+                                  engine::ScaleTo::create(0.26666668f, 0)),
             engine::RemoveSelf::create()));
     }
     if (disc) {
@@ -119,9 +125,11 @@ float GameScene::showAnimAwardReward(HexCell* cell, float delay) {
         disc->runAction(engine::Sequence::create(
             engine::DelayTime::create(delay), engine::DelayTime::create(0.40000004f),
             engine::ScaleTo::create(0.1f, 1.05f),
-            engine::EaseSineInOut::create(engine::Spawn::create(engine::ScaleTo::create(0.53333336f, 1.5f),
-                                                                engine::RotateBy::create(0.53333336f, 350))),
-            engine::Spawn::create(engine::FadeTo::create(0.13333334f, 191), engine::RotateBy::create(0.13333334f, 13)),
+            engine::EaseSineInOut::create(
+                engine::Spawn::create(engine::ScaleTo::create(0.53333336f, 1.5f),
+                                      engine::RotateBy::create(0.53333336f, 350))),
+            engine::Spawn::create(engine::FadeTo::create(0.13333334f, 191),
+                                  engine::RotateBy::create(0.13333334f, 13)),
             engine::EaseOut::create(engine::Spawn::create(engine::FadeTo::create(flight, 0),
                                                           engine::ScaleTo::create(flight, 0.73f),
                                                           engine::MoveTo::create(flight, target)),
@@ -131,8 +139,9 @@ float GameScene::showAnimAwardReward(HexCell* cell, float delay) {
     coinsLabel->stopAllActions();
     coinsLabel->runAction(engine::Sequence::create(
         engine::DelayTime::create(delay), engine::DelayTime::create(beeTotal - 0.4f),
-        engine::ScaleTo::create(0.13333334f, 1.27f),
-        engine::CallFunc::create([] { GameManager::getInstance()->triggerNotification("notif_1"); }),
+        engine::ScaleTo::create(0.13333334f, 1.27f), engine::CallFunc::create([] {
+            GameManager::getInstance()->triggerNotification("notif_1");
+        }),
         engine::DelayTime::create(0.53333336f), engine::ScaleTo::create(0.06666667f, 1.0f)));
 
     cell->setRewardable(false);

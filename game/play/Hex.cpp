@@ -11,7 +11,8 @@ engine::RefPtr<Hex> Hex::create(int type, GridPos gridPos, int colorOffsetIdx) {
 }
 
 bool Hex::init() {
-    const bool ok = initWithSpriteFrameName(GameManager::getInstance()->getHexSprite(type_ + colorOffsetIdx_));
+    const bool ok =
+        initWithSpriteFrameName(GameManager::getInstance()->getHexSprite(type_ + colorOffsetIdx_));
     setCascadeOpacityEnabled(true);
     return ok;
 }

@@ -10,7 +10,7 @@ inline constexpr int HEX_TYPE_BLOCKED = 22;
 // the board. Its artwork and outline colour follow type + colour offset. The
 // outline and shadow children are made on first use and kept.
 class Hex : public engine::Sprite {
-public:
+  public:
     static engine::RefPtr<Hex> create(int type, GridPos gridPos, int colorOffsetIdx);
     bool init() override;
     const char* getTypeName() const override { return "Hex"; }
@@ -26,11 +26,11 @@ public:
     virtual engine::Vec2 getOptionsPosition() const { return optionsPosition_; }
     virtual void setOptionsPosition(engine::Vec2 position) { optionsPosition_ = position; }
 
-protected:
+  protected:
     Hex(int type, GridPos gridPos, int colorOffsetIdx)
         : type_(type), gridPos_(gridPos), colorOffsetIdx_(colorOffsetIdx) {}
 
-private:
+  private:
     // Finds the named child, or makes it once from `frame` (hidden, centred).
     engine::Sprite* decoration(const char* name, const char* frame, int z);
 

@@ -27,8 +27,8 @@ void HexCell::setRewardable(bool on) {
         const engine::Vec2 centre(getContentSize().width * 0.5f,
                                   getContentSize().height * 0.5f + BoardLayout::kTileLift);
         // The disc first, the bee over it.
-        for (const auto& [name, frame] : {std::pair{"reward", "hex_reward.png"},
-                                          std::pair{"bee", "reward_bee.png"}}) {
+        for (const auto& [name, frame] :
+             {std::pair{"reward", "hex_reward.png"}, std::pair{"bee", "reward_bee.png"}}) {
             if (auto sprite = engine::Sprite::createWithSpriteFrameName(frame)) {
                 sprite->setPosition(centre);
                 sprite->setName(name);

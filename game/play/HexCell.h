@@ -6,7 +6,7 @@
 // One board cell. Its occupied type tells what covers it (HEX_TYPE_NONE when
 // free); a rewardable cell shows the bee-coin disc and bee until collected.
 class HexCell : public engine::Sprite {
-public:
+  public:
     static engine::RefPtr<HexCell> create(GridPos gridPos);
     bool init() override;
     const char* getTypeName() const override { return "HexCell"; }
@@ -22,7 +22,7 @@ public:
     // The cell's visual centre in the board's coordinates: tiles aim here.
     engine::Vec2 getPosition() const;
 
-private:
+  private:
     explicit HexCell(GridPos gridPos) : gridPos_(gridPos) {}
 
     GridPos gridPos_;

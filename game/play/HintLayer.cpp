@@ -49,13 +49,16 @@ void HintLayer::show() {
         outline->setScale(0);
 
         const float wait = float(maxRow - tile->getGridPos().first) * kRowDelaySec;
-        auto grow = engine::Spawn::create(
-            engine::TargetedAction::create(stencil, engine::ScaleTo::create(kRevealSec, kRevealScale)),
-            engine::TargetedAction::create(outline, engine::ScaleTo::create(kRevealSec, kRevealScale)));
+        auto grow =
+            engine::Spawn::create(engine::TargetedAction::create(
+                                      stencil, engine::ScaleTo::create(kRevealSec, kRevealScale)),
+                                  engine::TargetedAction::create(
+                                      outline, engine::ScaleTo::create(kRevealSec, kRevealScale)));
         engine::RefPtr<engine::ClippingNode> keep = reveal;
         tile->runAction(engine::Sequence::create(
-            engine::Hide::create(), engine::DelayTime::create(wait), engine::EaseIn::create(grow, kRevealEaseRate),
-            engine::Show::create(), engine::CallFunc::create([keep] { keep->removeFromParent(); })));
+            engine::Hide::create(), engine::DelayTime::create(wait),
+            engine::EaseIn::create(grow, kRevealEaseRate), engine::Show::create(),
+            engine::CallFunc::create([keep] { keep->removeFromParent(); })));
     }
     setVisible(true);
     isShown_ = true;

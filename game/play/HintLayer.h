@@ -9,7 +9,7 @@
 // solution cells, hidden until show() reveals them row by row through growing
 // circles, bottom row first. A child of the board; one per piece type.
 class HintLayer : public engine::Node {
-public:
+  public:
     static engine::RefPtr<HintLayer> create(int type);
     const char* getTypeName() const override { return "HintLayer"; }
 
@@ -26,7 +26,7 @@ public:
     static constexpr float kRevealScale = 0.9f;
     static constexpr float kRevealEaseRate = 0.6f;
 
-private:
+  private:
     explicit HintLayer(int type) : hexType_(type) {}
 
     int hexType_;

@@ -6,14 +6,15 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
-#include "engine/services/Random.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/services/Random.h"
 #include "game/services/SoundManager.h"
 
 using engine::Vec2;
 
 engine::RefPtr<OptionLayer> OptionLayer::create(int hexType, float boardScale, float optionsScale) {
-    auto layer = engine::RefPtr<OptionLayer>::adopt(new OptionLayer(hexType, boardScale, optionsScale));
+    auto layer =
+        engine::RefPtr<OptionLayer>::adopt(new OptionLayer(hexType, boardScale, optionsScale));
     if (!layer->initLayer()) {
         return nullptr;
     }
@@ -145,7 +146,7 @@ void OptionLayer::showAnimHOver() {
     const float s = engine::randomInt(0, 1) == 0 ? 1.0f : -1.0f;
     setPosition(Node::getPosition() + Vec2(0, kLift));
     // Six relative moves that add up to nothing: a 2 s wobble back to the start.
-    const Vec2 steps[] = {{-5 * s, 5 * s}, {-s, 5 * s},      {2 * s, 0},
+    const Vec2 steps[] = {{-5 * s, 5 * s}, {-s, 5 * s},     {2 * s, 0},
                           {3 * s, -3 * s}, {3 * s, -4 * s}, {-2 * s, -3 * s}};
     for (const auto& tile : vtrHex_) {
         std::vector<engine::RefPtr<engine::FiniteTimeAction>> moves;
@@ -195,20 +196,23 @@ void OptionLayer::onTouchEnded(enumPlacedArea area) {
             return;
         case PLACED_AREA_OPTIONS:
             lastPlacedArea_ = PLACED_AREA_OPTIONS;
-            runAction(engine::Sequence::create(engine::MoveTo::create(kReturnSec, optionsPos_),
-                                               engine::CallFunc::create([this] { finishIntoTray(); })));
+            runAction(
+                engine::Sequence::create(engine::MoveTo::create(kReturnSec, optionsPos_),
+                                         engine::CallFunc::create([this] { finishIntoTray(); })));
             return;
         case PLACED_AREA_INVALID:
             if (lastPlacedArea_ == PLACED_AREA_BOARD) {
                 runAction(engine::Sequence::create(
-                    engine::MoveTo::create(kReturnSec, touchBeganPos_), engine::CallFunc::create([this] {
+                    engine::MoveTo::create(kReturnSec, touchBeganPos_),
+                    engine::CallFunc::create([this] {
                         SoundManager::getInstance()->playSound("Hex_SlotBlock");
                         setBoardAttributes();
                         isAnimRunning_ = false;
                     })));
             } else {
-                runAction(engine::Sequence::create(engine::MoveTo::create(kReturnSec, touchBeganPos_),
-                                                   engine::CallFunc::create([this] { finishIntoTray(); })));
+                runAction(engine::Sequence::create(
+                    engine::MoveTo::create(kReturnSec, touchBeganPos_),
+                    engine::CallFunc::create([this] { finishIntoTray(); })));
             }
             return;
     }
@@ -218,10 +222,12 @@ void OptionLayer::showAnimPlace() {
     isAnimRunning_ = true;
     stopAllActions();
     for (const auto& tile : vtrHex_) {
-        tile->runAction(engine::Spawn::create(engine::MoveTo::create(kPlaceSec, tile->getBoardPosition()),
-                                              engine::ScaleTo::create(kPlaceSec, kBoardTileScale)));
+        tile->runAction(
+            engine::Spawn::create(engine::MoveTo::create(kPlaceSec, tile->getBoardPosition()),
+                                  engine::ScaleTo::create(kPlaceSec, kBoardTileScale)));
     }
     setShadowEnabled(false);
-    runAction(engine::Sequence::create(engine::DelayTime::create(kPlaceSec),
-                                       engine::CallFunc::create([this] { isAnimRunning_ = false; })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kPlaceSec),
+                                 engine::CallFunc::create([this] { isAnimRunning_ = false; })));
 }

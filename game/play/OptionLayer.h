@@ -17,7 +17,7 @@ enum enumPlacedArea {
 // the piece is told through onTouchEnded. Owned by the tray node; holds a
 // reference on each of its tiles.
 class OptionLayer : public engine::Node {
-public:
+  public:
     static engine::RefPtr<OptionLayer> create(int hexType, float boardScale, float optionsScale);
     const char* getTypeName() const override { return "OptionLayer"; }
 
@@ -61,7 +61,7 @@ public:
     static constexpr float kPlaceSec = 0.26666668f;
     static constexpr float kWobbleStepSec = 1.0f / 3.0f;
 
-private:
+  private:
     OptionLayer(int hexType, float boardScale, float optionsScale)
         : hexType_(hexType), boardScale_(boardScale), optionsScale_(optionsScale) {}
     bool initLayer();

@@ -34,12 +34,14 @@ Vec2 worldCentre(const engine::Node* node) {
 std::vector<OptionLayer*> piecesToPlace(const GameScene& scene) {
     std::vector<OptionLayer*> result;
     for (const auto& [type, piece] : scene.getPieces()) {
-        if (scene.getHintLayers().count(type) != 0 && piece->getLastPlacedArea() != PLACED_AREA_BOARD) {
+        if (scene.getHintLayers().count(type) != 0 &&
+            piece->getLastPlacedArea() != PLACED_AREA_BOARD) {
             result.push_back(piece.get());
         }
     }
-    std::sort(result.begin(), result.end(),
-              [](const OptionLayer* a, const OptionLayer* b) { return a->getHexType() < b->getHexType(); });
+    std::sort(result.begin(), result.end(), [](const OptionLayer* a, const OptionLayer* b) {
+        return a->getHexType() < b->getHexType();
+    });
     return result;
 }
 
@@ -47,7 +49,7 @@ std::vector<OptionLayer*> piecesToPlace(const GameScene& scene) {
 // lifts the piece to board scale), a drag that brings the tile over its cell,
 // up, and a pause for the drop to settle.
 class Solver {
-public:
+  public:
     engine::StepResult step(float frameSec) {
         engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
         // The puzzle on screen when the command starts is the one solved, even
@@ -61,8 +63,9 @@ public:
                 return engine::StepResult::running();
             }
             const engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-            return engine::StepResult::failed(std::string("solve: no puzzle is running (the screen is ") +
-                                              (running ? running->getTypeName() : "empty") + ")");
+            return engine::StepResult::failed(
+                std::string("solve: no puzzle is running (the screen is ") +
+                (running ? running->getTypeName() : "empty") + ")");
         }
         GameScene* scene = game_.get();
         switch (phase_) {
@@ -72,8 +75,9 @@ public:
                 }
                 const std::vector<OptionLayer*> left = piecesToPlace(*scene);
                 if (left.empty()) {
-                    return scene->getIsCompleted() ? engine::StepResult::done()
-                                                   : engine::StepResult::failed("solve: the board is not full");
+                    return scene->getIsCompleted()
+                               ? engine::StepResult::done()
+                               : engine::StepResult::failed("solve: the board is not full");
                 }
                 piece_ = left.front();
                 if (piece_->getIsAnimRunning()) {
@@ -123,7 +127,8 @@ public:
                     return engine::StepResult::running();
                 }
                 if (piece_->getLastPlacedArea() != PLACED_AREA_BOARD) {
-                    return engine::StepResult::failed("solve: piece " + std::to_string(piece_->getHexType()) +
+                    return engine::StepResult::failed("solve: piece " +
+                                                      std::to_string(piece_->getHexType()) +
                                                       " did not land on its cells");
                 }
                 phase_ = Phase::Choose;
@@ -132,7 +137,7 @@ public:
         return engine::StepResult::running();
     }
 
-private:
+  private:
     enum class Phase { Choose, Lift, Aim, Drag, Release, Settle };
     Phase phase_ = Phase::Choose;
     OptionLayer* piece_ = nullptr;  // not owned; lives as long as game_
@@ -158,4 +163,6 @@ engine::CommandFactory makeSolveCommand() {
     };
 }
 
-void registerGameScriptCommands(engine::ScriptRunner& runner) { runner.registerCommand("solve", makeSolveCommand()); }
+void registerGameScriptCommands(engine::ScriptRunner& runner) {
+    runner.registerCommand("solve", makeSolveCommand());
+}

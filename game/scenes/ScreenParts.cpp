@@ -4,8 +4,8 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
-#include "game/ui/CLabel.h"
 #include "game/services/LocalizationManager.h"
+#include "game/ui/CLabel.h"
 
 std::string localized(const std::string& key) {
     return LocalizationManager::create()->getLocalizedString(key, false);

@@ -33,7 +33,9 @@ LocalizationManager* LocalizationManager::create() {
     return instance().get();
 }
 
-void LocalizationManager::destroyInstance() { instance().reset(); }
+void LocalizationManager::destroyInstance() {
+    instance().reset();
+}
 
 LocalizationManager::LocalizationManager() {
     loadLocalizedStrings(kFallbackLanguage);
@@ -64,7 +66,8 @@ std::string LocalizationManager::getLocalizedString(const std::string& key, bool
 }
 
 std::string LocalizationManager::getCurrentLanguageCode() const {
-    const std::string stored = engine::SettingsStore::getInstance()->getStringForKey(kLanguageKey, "");
+    const std::string stored =
+        engine::SettingsStore::getInstance()->getStringForKey(kLanguageKey, "");
     return stored.empty() ? engine::platform().currentLanguageCode() : stored;
 }
 

@@ -7,7 +7,7 @@
 // stays underneath as the fallback; the chosen (or device) language is laid on
 // top of it. One instance per process; tests reset it with destroyInstance().
 class LocalizationManager {
-public:
+  public:
     static LocalizationManager* create();
     static void destroyInstance();
     virtual ~LocalizationManager() = default;
@@ -21,7 +21,7 @@ public:
     void setCurrentLanguageCode(const std::string& code);
     void loadLocalizedStrings(const std::string& code);
 
-private:
+  private:
     LocalizationManager();
     std::map<std::string, std::string> texts_;
 };

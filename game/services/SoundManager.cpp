@@ -23,7 +23,9 @@ SoundManager* SoundManager::getInstance() {
     return instance().get();
 }
 
-void SoundManager::destroyInstance() { instance().reset(); }
+void SoundManager::destroyInstance() {
+    instance().reset();
+}
 
 void SoundManager::preloadSounds() {
     for (const char* name : kSoundNames) {

@@ -25,4 +25,6 @@ SyncManager* SyncManager::getInstance() {
     return instance().get();
 }
 
-void SyncManager::destroyInstance() { instance().reset(); }
+void SyncManager::destroyInstance() {
+    instance().reset();
+}

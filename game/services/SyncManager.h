@@ -7,7 +7,7 @@
 // cloud-save server comes with the social login, and until then uploading has
 // nothing to send it to.
 class SyncManager {
-public:
+  public:
     static SyncManager* getInstance();
     static void destroyInstance();
     // The stored social-login id is taken only while the Java layer reports a login.
@@ -23,6 +23,6 @@ public:
     // Asks for the local progress to be uploaded (no server connection yet).
     void writeLocalProgressToServer(bool /*force*/) {}
 
-private:
+  private:
     std::string fbId_;
 };

@@ -30,10 +30,11 @@ void BaseScene::onEnter() {
     Scene::onEnter();
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
 
-    auto notifications = engine::EventListenerCustom::create("custom_event", [this](engine::EventCustom* event) {
-        const auto* name = static_cast<const char*>(event->getUserData());
-        rootNode->onNewCustomEvent(name ? std::string(name, strnlen(name, 30)) : std::string());
-    });
+    auto notifications =
+        engine::EventListenerCustom::create("custom_event", [this](engine::EventCustom* event) {
+            const auto* name = static_cast<const char*>(event->getUserData());
+            rootNode->onNewCustomEvent(name ? std::string(name, strnlen(name, 30)) : std::string());
+        });
     dispatcher->addEventListenerWithSceneGraphPriority(notifications, rootNode);
 
     auto keys = engine::EventListenerKeyboard::create();
@@ -74,7 +75,8 @@ void BaseScene::onBackKeyReleased() {
         return;
     }
     if (!isScheduled(kSinglePressKey)) {
-        scheduleOnce([this](float dt) { onBackButtonPressed(dt); }, kSinglePressDelaySec, kSinglePressKey);
+        scheduleOnce([this](float dt) { onBackButtonPressed(dt); }, kSinglePressDelaySec,
+                     kSinglePressKey);
     }
 }
 

@@ -14,10 +14,10 @@ class Widget;
 // Something on the popup overlay that the back key closes (popups, the slide
 // menu, the more-apps page).
 class BackKeyDismissable {
-public:
+  public:
     virtual void dismissByBackKey() = 0;
 
-protected:
+  protected:
     ~BackKeyDismissable() = default;
 };
 
@@ -26,7 +26,7 @@ protected:
 // a double press under 300 ms asks whether to quit), the tutorial hook and
 // switching named widgets' touch handling in one call.
 class BaseScene : public engine::Scene {
-public:
+  public:
     ~BaseScene() override;
     void onEnter() override;
     void onExit() override;
@@ -50,7 +50,7 @@ public:
     static constexpr float kSinglePressDelaySec = 0.4f;
     static constexpr int64_t kDoublePressMs = 299;
 
-protected:
+  protected:
     BaseScene() = default;
     // The back key was released (after the tutorial and popup checks).
     void onBackKeyReleased();
@@ -65,6 +65,6 @@ protected:
     int screenHeightType = 1;
     int64_t lastBackKeyTime = 0;
 
-private:
+  private:
     engine::ImageView* makeOverlay(const char* name, int z);
 };

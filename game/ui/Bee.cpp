@@ -44,6 +44,7 @@ void Bee::showAnim(BeeAnimType type, float delay) {
     curRunningAnim_ = type;
     const FrameSet set = framesOf(type);
     auto animation = frameAnimation(set.format, set.count, kFrameSec);
-    runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::Animate::create(animation),
-                                       engine::CallFunc::create([this] { curRunningAnim_ = BEE_ANIM_NONE; })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(delay), engine::Animate::create(animation),
+        engine::CallFunc::create([this] { curRunningAnim_ = BEE_ANIM_NONE; })));
 }

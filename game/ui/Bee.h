@@ -11,7 +11,7 @@ enum BeeAnimType {
 // The mascot on the coin counter and the completion screens. A request that
 // arrives while an animation is waiting or playing is dropped, never queued.
 class Bee : public engine::Sprite {
-public:
+  public:
     static engine::RefPtr<Bee> create();
     bool init() override;
     const char* getTypeName() const override { return "Bee"; }
@@ -21,7 +21,7 @@ public:
 
     static constexpr float kFrameSec = 1.0f / 30.0f;
 
-private:
+  private:
     Bee() = default;
     BeeAnimType curRunningAnim_ = BEE_ANIM_NONE;
 };

@@ -42,8 +42,9 @@ void CButton::handleTouch(engine::Widget* /*sender*/, engine::Widget::TouchEvent
             }
             if (hasOverStateScale_) {
                 stopAllActions();
-                runAction(engine::Sequence::create(engine::ScaleTo::create(kPulseSec, overStateScale_),
-                                                   engine::ScaleTo::create(kPulseSec, normalScale_)));
+                runAction(
+                    engine::Sequence::create(engine::ScaleTo::create(kPulseSec, overStateScale_),
+                                             engine::ScaleTo::create(kPulseSec, normalScale_)));
             }
             break;
         case engine::Widget::TouchEventType::Ended:
@@ -57,8 +58,10 @@ void CButton::handleTouch(engine::Widget* /*sender*/, engine::Widget::TouchEvent
     }
 }
 
-void CButton::addClickListener(std::function<void(engine::Node*)> callback, const std::string& name) {
-    addClickEventListener([callback = std::move(callback)](engine::Widget* sender) { callback(sender); });
+void CButton::addClickListener(std::function<void(engine::Node*)> callback,
+                               const std::string& name) {
+    addClickEventListener(
+        [callback = std::move(callback)](engine::Widget* sender) { callback(sender); });
     setName(name);
 }
 
@@ -75,8 +78,8 @@ void CButton::setOverStateScale(float factor) {
 }
 
 engine::Label* CButton::addText(const std::string& text, uint32_t color, float fontSize,
-                                const std::string& fontFile, engine::TextHAlignment hAlign, engine::Vec2 position,
-                                engine::Vec2 anchor, float maxWidth) {
+                                const std::string& fontFile, engine::TextHAlignment hAlign,
+                                engine::Vec2 position, engine::Vec2 anchor, float maxWidth) {
     const engine::Size size = getContentSize();
     const float points = fontSize == 0 ? 0.35f * size.height : fontSize;
     auto label = engine::Label::createWithTTF(text, fontFile, points);

@@ -3,16 +3,16 @@
 #include <functional>
 #include <string>
 
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/text/TextAlignment.h"
-#include "engine/scene/Scale9Sprite.h"
 #include "engine/ui/ImageView.h"
 
 // Every tappable control of the game: an image that gives a short scale pulse
 // when pressed and reports clicks with its name. Nothing reacts while the
 // game's interaction gate is closed.
 class CButton : public engine::ImageView {
-public:
+  public:
     // type: 0 = an image file, 1 = a sprite frame of the loaded sheets.
     static engine::RefPtr<CButton> create(const std::string& image, int color = -1, int type = 1);
     using engine::ImageView::init;
@@ -28,14 +28,14 @@ public:
     void setOverStateScale(float factor);
     // A label on the button; position is a fraction of the button's size; size 0
     // means 0.35 × the button's height; maxWidth > 0 shrinks a wider label.
-    engine::Label* addText(const std::string& text, uint32_t color, float fontSize, const std::string& fontFile,
-                           engine::TextHAlignment hAlign, engine::Vec2 position, engine::Vec2 anchor,
-                           float maxWidth);
+    engine::Label* addText(const std::string& text, uint32_t color, float fontSize,
+                           const std::string& fontFile, engine::TextHAlignment hAlign,
+                           engine::Vec2 position, engine::Vec2 anchor, float maxWidth);
     engine::Sprite* addIcon(const std::string& frame, uint32_t color, engine::Vec2 position);
 
     static constexpr float kPulseSec = 0.06f;
 
-private:
+  private:
     CButton() = default;
 
     int normalColor_ = -1;

@@ -1,6 +1,7 @@
 #include "game/ui/CLabel.h"
 
-engine::RefPtr<CLabel> CLabel::create(const std::string& text, float fontSize, const std::string& fontFile) {
+engine::RefPtr<CLabel> CLabel::create(const std::string& text, float fontSize,
+                                      const std::string& fontFile) {
     auto label = engine::RefPtr<CLabel>::adopt(new CLabel());
     label->init(text, fontSize, fontFile);
     return label;
@@ -16,7 +17,9 @@ bool CLabel::init(const std::string& text, float fontSize, const std::string& fo
     return true;
 }
 
-void CLabel::setColor(const engine::Color3B& color) { setTextColor(engine::Color4B(color, 255)); }
+void CLabel::setColor(const engine::Color3B& color) {
+    setTextColor(engine::Color4B(color, 255));
+}
 
 void CLabel::setAutoScale(float maxWidth) {
     const float width = getContentSize().width;

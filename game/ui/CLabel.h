@@ -7,8 +7,9 @@
 // The game's text line: a TrueType label centred on its position whose
 // setColor colours the glyphs (outline and shadow keep their own colours).
 class CLabel : public engine::Label {
-public:
-    static engine::RefPtr<CLabel> create(const std::string& text, float fontSize, const std::string& fontFile);
+  public:
+    static engine::RefPtr<CLabel> create(const std::string& text, float fontSize,
+                                         const std::string& fontFile);
     using engine::Label::init;
     bool init(const std::string& text, float fontSize, const std::string& fontFile);
     const char* getTypeName() const override { return "CLabel"; }
@@ -18,6 +19,6 @@ public:
     // Shrinks the label to `maxWidth` when its content is wider; never enlarges.
     void setAutoScale(float maxWidth);
 
-private:
+  private:
     CLabel() = default;
 };

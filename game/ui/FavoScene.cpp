@@ -7,13 +7,13 @@
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
-#include "engine/scheduler/Scheduler.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/services/Random.h"
 #include "game/app/GameManager.h"
 #include "game/ui/Bee.h"
@@ -58,7 +58,8 @@ bool FavoScene::init() {
 
 void FavoScene::buildBackground() {
     addChild(engine::LayerColor::create(engine::Color4B(kGround, 255)));
-    engine::Texture2D* tile = engine::Director::getInstance()->getTextureCache()->addImage("pngFiles/bg_tile.png");
+    engine::Texture2D* tile =
+        engine::Director::getInstance()->getTextureCache()->addImage("pngFiles/bg_tile.png");
     if (!tile) {
         return;
     }
@@ -140,8 +141,8 @@ void FavoScene::buildCoinCounter(float /*buttonsY*/) {
     counter->setOverStateScale(1.1f);
     navBar->addChild(counter);
 
-    addShineSweep(counter.get(), {"circle.png", 1.46f, "bee_coin_shine.png", counter->getContentSize().width + 30,
-                                  12.0f, 17.0f / 30.0f});
+    addShineSweep(counter.get(), {"circle.png", 1.46f, "bee_coin_shine.png",
+                                  counter->getContentSize().width + 30, 12.0f, 17.0f / 30.0f});
 
     auto mascot = Bee::create();
     if (mascot) {
@@ -150,7 +151,8 @@ void FavoScene::buildCoinCounter(float /*buttonsY*/) {
         bee = mascot.get();
     }
 
-    auto label = CLabel::create(std::to_string(GameManager::getInstance()->getCoins()), 40, kCounterFont);
+    auto label =
+        CLabel::create(std::to_string(GameManager::getInstance()->getCoins()), 40, kCounterFont);
     label->setColor(engine::Color3B(250, 247, 245));
     label->enableOutline(kCoinOutline, 2);
     label->enableShadow(kCoinOutline, {0, -3}, 0);
@@ -235,8 +237,10 @@ void FavoScene::showEarnCoinAnim(int coins) {
     for (int i = 0; i < shown; ++i) {
         const float appear = float(i) / 15.0f;
         const int cell = cells[size_t(i)];
-        const Vec2 centre(float(cell % columns) * 200 + 100, bannerAreaHeight + float(cell / columns) * 200 + 100);
-        const Vec2 at = centre + Vec2(float(engine::random0To1() * 80 - 40), float(engine::random0To1() * 80 - 40));
+        const Vec2 centre(float(cell % columns) * 200 + 100,
+                          bannerAreaHeight + float(cell / columns) * 200 + 100);
+        const Vec2 at = centre + Vec2(float(engine::random0To1() * 80 - 40),
+                                      float(engine::random0To1() * 80 - 40));
         auto coin = engine::Sprite::createWithSpriteFrameName("earn_coins_0.png");
         if (!coin) {
             continue;
@@ -259,13 +263,16 @@ void FavoScene::showEarnCoinAnim(int coins) {
         path.endPosition = target;
         coin->runAction(engine::Sequence::create(
             engine::DelayTime::create(wait),
-            engine::Spawn::create(engine::ScaleTo::create(0.6f, 0.6f), engine::RotateBy::create(0.6f, 360),
-                                  engine::FadeTo::create(0.6f, 70), engine::BezierTo::create(0.6f, path)),
+            engine::Spawn::create(
+                engine::ScaleTo::create(0.6f, 0.6f), engine::RotateBy::create(0.6f, 360),
+                engine::FadeTo::create(0.6f, 70), engine::BezierTo::create(0.6f, path)),
             engine::RemoveSelf::create()));
         lastFlight = wait + 0.6f;
     }
     shade->runAction(engine::Sequence::create(
-        engine::FadeTo::create(0.2f, 100), engine::DelayTime::create(std::max(0.0f, lastFlight - 0.4f)),
-        engine::CallFunc::create([] { GameManager::getInstance()->triggerNotification("notif_1"); }),
+        engine::FadeTo::create(0.2f, 100),
+        engine::DelayTime::create(std::max(0.0f, lastFlight - 0.4f)), engine::CallFunc::create([] {
+            GameManager::getInstance()->triggerNotification("notif_1");
+        }),
         engine::FadeOut::create(0.2f)));
 }

@@ -13,7 +13,7 @@ class CLabel;
 // content layer the concrete screen fills, the black band behind the banner
 // ad, and the earn-coin animation after a reward video paid out.
 class FavoScene : public BaseScene {
-public:
+  public:
     ~FavoScene() override;
     void onEnter() override;
     void onExit() override;
@@ -35,7 +35,7 @@ public:
     static constexpr float kWiggleFirstSec = 6;
     static constexpr float kWiggleEverySec = 5;
 
-protected:
+  protected:
     FavoScene() = default;
     // Opens the slide menu (once it exists).
     virtual void showSlideMenu() {}
@@ -47,7 +47,7 @@ protected:
     float topBarHeight = 175;
     float bannerAreaHeight = 120;
 
-private:
+  private:
     void buildBackground();
     void buildTopBar();
     void buildCoinCounter(float buttonsY);

@@ -11,7 +11,8 @@ engine::RefPtr<engine::Animation> frameAnimation(const char* format, int count, 
     for (int i = 0; i < count; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, format, i);
-        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
+        if (engine::SpriteFrame* frame =
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
             frames.emplace_back(frame);
         }
     }

@@ -26,7 +26,8 @@ void addShineSweep(engine::Node* target, const ShineSweep& shine) {
     const engine::Vec2 start = centre - kDirection * (shine.span / 2);
     sprite->setPosition(start);
     clip->addChild(sprite);
-    sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::DelayTime::create(shine.waitSec), engine::MoveBy::create(shine.moveSec, kDirection * shine.span),
-        engine::Place::create(start))));
+    sprite->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(shine.waitSec),
+                                 engine::MoveBy::create(shine.moveSec, kDirection * shine.span),
+                                 engine::Place::create(start))));
 }

@@ -17,7 +17,7 @@
 namespace {
 
 class CampaignPlay : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::TestDriver::Options options;
         options.makeApplication = [] { return std::make_unique<AppDelegate>(); };

@@ -23,7 +23,7 @@
 // directory, files from a fixture directory first and the built assets after
 // it, recording platform and Java bridge, headless audio, a fixed seed.
 class ServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
                ("combwork-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
@@ -34,7 +34,8 @@ protected:
         engine::SettingsStore::destroyInstance();
         engine::SettingsStore::getInstance()->setStorageDirectory((root / "settings").string());
         engine::FileUtils::destroyInstance();
-        engine::FileUtils::getInstance()->setSearchPaths({(root / "fixtures").string(), COMBWORK_ASSET_DIR});
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {(root / "fixtures").string(), COMBWORK_ASSET_DIR});
         auto recordingPlatform = std::make_unique<engine::RecordingPlatform>();
         platform = recordingPlatform.get();
         engine::setPlatform(std::move(recordingPlatform));
@@ -74,7 +75,7 @@ protected:
     engine::RecordingJavaBridge* java = nullptr;
     engine::HeadlessAudio* audio = nullptr;
 
-private:
+  private:
     static int& counter() {
         static int value = 0;
         return value;

@@ -8,7 +8,7 @@
 namespace {
 
 class AppDelegateTest : public ServiceTest {
-protected:
+  protected:
     void TearDown() override {
         destroyAppDelegate();
         ServiceTest::TearDown();

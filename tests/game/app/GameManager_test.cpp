@@ -11,7 +11,7 @@
 namespace {
 
 class GameManagerTest : public ServiceTest {
-protected:
+  protected:
     // Every notification name dispatched while the test runs.
     void listen() {
         auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
@@ -38,8 +38,8 @@ TEST(ScreenHeightType, FollowsTheVisibleAspectRatio) {
     const struct {
         float ratio;
         int type;
-    } cases[] = {{1.33f, 1}, {1.47f, 1}, {1.48f, 2}, {1.6f, 2}, {1.62f, 3}, {1.98f, 4},
-                 {2.0f, 4},  {2.1f, 5},  {2.17f, 5}, {2.2f, 5}};
+    } cases[] = {{1.33f, 1}, {1.47f, 1}, {1.48f, 2}, {1.6f, 2},  {1.62f, 3},
+                 {1.98f, 4}, {2.0f, 4},  {2.1f, 5},  {2.17f, 5}, {2.2f, 5}};
     for (const auto& c : cases) {
         EXPECT_EQ(GameManager::screenHeightTypeForRatio(c.ratio), c.type) << c.ratio;
     }
@@ -94,8 +94,9 @@ TEST_F(GameManagerTest, TheFirstSessionReportsANewPlayerOnce) {
     const auto& call = java->calls().front();
     EXPECT_EQ(call.className, "com/quillfengames/favohummle/JNIHelper");
     EXPECT_EQ(call.signature, "(Ljava/lang/String;Ljava/lang/String;I)V");
-    EXPECT_EQ(call.args, (std::vector<engine::JavaValue>{engine::JavaValue("new_player"), engine::JavaValue(""),
-                                                         engine::JavaValue(1)}));
+    EXPECT_EQ(call.args,
+              (std::vector<engine::JavaValue>{engine::JavaValue("new_player"),
+                                              engine::JavaValue(""), engine::JavaValue(1)}));
 }
 
 TEST_F(GameManagerTest, CohortIsDrawnOnceAndKept) {

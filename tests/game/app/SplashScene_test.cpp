@@ -20,7 +20,7 @@
 namespace {
 
 class SplashSceneTest : public ::testing::Test {
-protected:
+  protected:
     void launch(std::function<void()> beforeLaunch = {}) {
         engine::TestDriver::Options options;
         options.makeApplication = [beforeLaunch] {
@@ -78,7 +78,8 @@ TEST_F(SplashSceneTest, StartsTheServicesCountsTheSessionAndPreloadsSounds) {
         preloads += event.call == engine::HeadlessAudio::Call::Preload ? 1 : 0;
     }
     EXPECT_EQ(preloads, 16);
-    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("quillfen.png"), nullptr);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("quillfen.png"),
+              nullptr);
 }
 
 TEST_F(SplashSceneTest, HandsOverOnlyOnceEveryTextureArrivedAndEverySheetIsRegistered) {

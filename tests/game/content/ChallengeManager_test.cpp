@@ -20,7 +20,7 @@ constexpr int64_t kTuesdayLate = 1797983970;
 constexpr int kTuesdayWeek = 440;
 
 class ChallengeManagerTest : public ServiceTest {
-protected:
+  protected:
     void SetUp() override {
         ServiceTest::SetUp();
         setenv("TZ", "UTC", 1);
@@ -32,7 +32,9 @@ protected:
         engine::HttpClient::getInstance()->setTransport(std::move(fake));
         engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             "custom_event", [this](engine::EventCustom* event) {
-                notifications += std::string(static_cast<const char*>(event->getUserData())) == "notif_2" ? 1 : 0;
+                notifications +=
+                    std::string(static_cast<const char*>(event->getUserData())) == "notif_2" ? 1
+                                                                                             : 0;
             });
         writeFixture("puzzleFiles/weekly_challenges.json", "[[1, 2, 3], [4, 5], [6, 7, 8, 9]]");
     }
@@ -50,7 +52,8 @@ protected:
     }
     void answer(int64_t epoch) {
         advance(1.0f / 60.0f);
-        ASSERT_TRUE(transport->respond("GET Time", 200, R"({"dateString": ")" + std::to_string(epoch) + R"("})"));
+        ASSERT_TRUE(transport->respond("GET Time", 200,
+                                       R"({"dateString": ")" + std::to_string(epoch) + R"("})"));
         advance(1.0f / 60.0f);
     }
 

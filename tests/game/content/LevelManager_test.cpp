@@ -6,7 +6,7 @@
 namespace {
 
 class LevelManagerTest : public ServiceTest {
-protected:
+  protected:
     LevelManager* levelsOf(const std::string& json) {
         writeFixture("puzzleFiles/levels.json", json);
         return LevelManager::getInstance();
@@ -28,8 +28,8 @@ TEST_F(LevelManagerTest, GlobalStageNumbersCountAcrossLevels) {
 }
 
 TEST_F(LevelManagerTest, OddStageCountsCountAsZero) {
-    LevelManager* levels =
-        levelsOf(R"([{"stages_count": 3}, {}, {"stages_count": -2}, {"stages_count": "5"}, 4, {"stages_count": 2}])");
+    LevelManager* levels = levelsOf(
+        R"([{"stages_count": 3}, {}, {"stages_count": -2}, {"stages_count": "5"}, 4, {"stages_count": 2}])");
     EXPECT_EQ(levels->getTotalLevelsCount(), 6);
     for (int level : {1, 2, 3, 4}) {
         EXPECT_EQ(levels->getTotalStagesCount(level), 0) << level;

@@ -7,7 +7,7 @@ namespace {
 using Rows = PuzzleManager::Rows;
 
 class PuzzleManagerTest : public ServiceTest {
-protected:
+  protected:
     bool read(const std::string& content) {
         writeFixture("puzzleFiles/set/900.json", content);
         return PuzzleManager::getInstance()->parsePuzzle("puzzleFiles/set/900.json");
@@ -53,15 +53,15 @@ TEST_F(PuzzleManagerTest, AMissingFileIsReported) {
 
 TEST_F(PuzzleManagerTest, FilesOutsideTheFormatAreReportedAndKeepTheOldSize) {
     const char* broken[] = {
-        "[[0, 0], [1, 1], 0",    // not JSON
-        "[0]",                   // no row
-        "[[0, 0]]",              // no grid type
-        "{\"rows\": []}",        // root not an array
-        "[[0, 0], 7, 0]",        // row not an array
-        "[[0, 0, 0], [1, 1], 0]", // row shorter than the first
-        "[[0, 1.5], 0]",         // value not an integer
+        "[[0, 0], [1, 1], 0",      // not JSON
+        "[0]",                     // no row
+        "[[0, 0]]",                // no grid type
+        "{\"rows\": []}",          // root not an array
+        "[[0, 0], 7, 0]",          // row not an array
+        "[[0, 0, 0], [1, 1], 0]",  // row shorter than the first
+        "[[0, 1.5], 0]",           // value not an integer
         "[[0, \"a\"], 0]",
-        "[[0, 0], \"1\"]",       // grid type not an integer
+        "[[0, 0], \"1\"]",  // grid type not an integer
     };
     ASSERT_TRUE(read("[[0, 0], [1, 1], [2, 2], 1]"));
     for (const char* content : broken) {
@@ -70,7 +70,8 @@ TEST_F(PuzzleManagerTest, FilesOutsideTheFormatAreReportedAndKeepTheOldSize) {
         EXPECT_EQ(puzzles->getGridSize(), std::make_pair(3, 2)) << content;
         EXPECT_EQ(puzzles->getGridType(), 1) << content;
         ASSERT_FALSE(platform->messageBoxes().empty());
-        EXPECT_EQ(platform->messageBoxes().back().message, "Puzzle Data: incorrect data format") << content;
+        EXPECT_EQ(platform->messageBoxes().back().message, "Puzzle Data: incorrect data format")
+            << content;
     }
 }
 

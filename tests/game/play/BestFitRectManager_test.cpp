@@ -12,7 +12,7 @@ using engine::RefPtr;
 namespace {
 
 class BestFitRectManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { manager = BestFitRectManager::create(); }
 
     Node* container(float width, float height) {
@@ -27,7 +27,9 @@ protected:
         pieces.push_back(node.get());
         return node.get();
     }
-    void layout(bool reserveHint = false) { manager->calculateBestFitRect(tray.get(), pieces, reserveHint); }
+    void layout(bool reserveHint = false) {
+        manager->calculateBestFitRect(tray.get(), pieces, reserveHint);
+    }
 
     BestFitRectManager* manager = nullptr;
     RefPtr<Node> tray;
@@ -101,8 +103,9 @@ TEST_F(BestFitRectManagerTest, ReservedHintRectangleStaysFree) {
     const engine::Rect hintBox = hint->getBoundingBox();
     for (Node* node : pieces) {
         const engine::Rect box = node->getBoundingBox();
-        const bool overlaps = box.getMinX() < hintBox.getMaxX() && hintBox.getMinX() < box.getMaxX() &&
-                              box.getMinY() < hintBox.getMaxY() && hintBox.getMinY() < box.getMaxY();
+        const bool overlaps =
+            box.getMinX() < hintBox.getMaxX() && hintBox.getMinX() < box.getMaxX() &&
+            box.getMinY() < hintBox.getMaxY() && hintBox.getMinY() < box.getMaxY();
         EXPECT_FALSE(overlaps) << "piece at " << box.getMinX() << "," << box.getMinY();
     }
 }

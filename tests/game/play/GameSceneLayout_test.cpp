@@ -181,9 +181,10 @@ INSTANTIATE_TEST_SUITE_P(Types, DecoyTypeTest,
                                            DecoyCase{{18, 19, 0}, 18, 1}, DecoyCase{{5, 7}, 5, 6},
                                            DecoyCase{{25, 0}, 25, 1},
                                            // Every colour taken: there is no type for a decoy.
-                                           DecoyCase{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
-                                                      14, 15, 16, 17, 18, 19},
-                                                     4, HEX_TYPE_NONE}));
+                                           DecoyCase{{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                                      10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+                                                     4,
+                                                     HEX_TYPE_NONE}));
 
 TEST_F(GameSceneLayoutTest, HarderStageAddsADecoyCopyOfTheFirstPieceWithOneTileMore) {
     writePuzzle(1, kThreePieces);

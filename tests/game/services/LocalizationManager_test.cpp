@@ -5,18 +5,21 @@
 namespace {
 
 std::string table(const std::string& entries) {
-    return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)" + entries + "</dict></plist>";
+    return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)" + entries +
+           "</dict></plist>";
 }
 
 class LocalizationManagerTest : public ServiceTest {
-protected:
+  protected:
     void SetUp() override {
         ServiceTest::SetUp();
         engine::FileUtils::getInstance()->setSearchPaths({(root / "fixtures").string()});
-        writeFixture("localizationFiles/strings-en.plist",
-                     table("<key>kPlay</key><string>Play</string><key>kLevel</key><string>Level</string>"
-                           "<key>kCount</key><integer>12</integer>"));
-        writeFixture("localizationFiles/strings-es.plist", table("<key>kPlay</key><string>Jugar</string>"));
+        writeFixture(
+            "localizationFiles/strings-en.plist",
+            table("<key>kPlay</key><string>Play</string><key>kLevel</key><string>Level</string>"
+                  "<key>kCount</key><integer>12</integer>"));
+        writeFixture("localizationFiles/strings-es.plist",
+                     table("<key>kPlay</key><string>Jugar</string>"));
     }
 };
 
@@ -53,7 +56,8 @@ TEST_F(LocalizationManagerTest, AChosenLanguageIsStoredAndSurvivesARestart) {
 }
 
 TEST_F(LocalizationManagerTest, UpperCaseTouchesOnlyAsciiLetters) {
-    writeFixture("localizationFiles/strings-en.plist", table("<key>k</key><string>más ñ x1</string>"));
+    writeFixture("localizationFiles/strings-en.plist",
+                 table("<key>k</key><string>más ñ x1</string>"));
     EXPECT_EQ(LocalizationManager::create()->getLocalizedString("k", true), "MáS ñ X1");
 }
 
