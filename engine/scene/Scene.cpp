@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/app/Director.h"
+#include "engine/scene/ScreenSized.h"
 
 namespace engine {
 
@@ -13,9 +13,7 @@ bool Scene::init() {
     if (!Node::init()) {
         return false;
     }
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getVisibleSize());
+    makeScreenSized(*this);
     return true;
 }
 
