@@ -179,6 +179,10 @@ void SettingsStore::deleteValueForKey(const std::string& key) {
 }
 
 bool SettingsStore::flush() {
+    if (openWriteGroups_ > 0) {
+        flushHeld_ = true;
+        return true;
+    }
     loadIfNeeded();
     if (!dirty_) {
         return true;
@@ -191,6 +195,18 @@ bool SettingsStore::flush() {
     }
     dirty_ = false;
     return true;
+}
+
+void SettingsStore::openWriteGroup() {
+    ++openWriteGroups_;
+}
+
+bool SettingsStore::closeWriteGroup() {
+    if (openWriteGroups_ == 0 || --openWriteGroups_ > 0 || !flushHeld_) {
+        return true;
+    }
+    flushHeld_ = false;
+    return flush();
 }
 
 void SettingsStore::setStorageDirectory(const std::string& directory) {

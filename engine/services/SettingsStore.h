@@ -42,8 +42,14 @@ class SettingsStore {
     void deleteValueForKey(const std::string& key);
 
     // Writes every value; false when the file could not be written (the values
-    // stay in memory and the old file stays as it was).
+    // stay in memory and the old file stays as it was). Inside a write group it
+    // only notes that a write is due and answers true; the group writes.
     bool flush();
+
+    // Used by SettingsWriteGroup: flushes are held while a group is open, and
+    // closing the last one flushes once if any flush was asked for.
+    void openWriteGroup();
+    bool closeWriteGroup();
 
     // Default: FileUtils' writable path. Choosing another directory drops the
     // values in memory; the next access reads that directory's file.
@@ -63,6 +69,8 @@ class SettingsStore {
     mutable bool loaded_ = false;
     mutable SettingsMap values_;
     bool dirty_ = false;
+    int openWriteGroups_ = 0;
+    bool flushHeld_ = false;
 };
 
 }  // namespace engine

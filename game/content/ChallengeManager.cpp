@@ -9,6 +9,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/Platform.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/services/SettingsWriteGroup.h"
 #include "engine/services/WallClock.h"
 #include "game/app/AppConfig.h"
 #include "game/app/DDNAManager.h"
@@ -188,12 +189,16 @@ void ChallengeManager::checkPuzzlesAvailability() {
     if (week == getLastUnlockedWeek()) {
         return;
     }
-    store(kWeekKey, week);
-    store(kStageKey, 0);
-    store(kRewardedKey, 0);
-    store(kAllocatedKey, 0);
-    store(kStartedKey, false);
-    store(kExclaKey, true);
+    {
+        // The new week and its cleared progress are one write.
+        const engine::SettingsWriteGroup oneWrite;
+        store(kWeekKey, week);
+        store(kStageKey, 0);
+        store(kRewardedKey, 0);
+        store(kAllocatedKey, 0);
+        store(kStartedKey, false);
+        store(kExclaKey, true);
+    }
     GameManager::getInstance()->triggerNotification("notif_2");
 }
 
@@ -251,6 +256,7 @@ int ChallengeManager::getLastUnlockedStage() const {
 }
 
 void ChallengeManager::setLastUnlockedStage(int stage) {
+    const engine::SettingsWriteGroup oneWrite;
     store(kStageKey, stage);
     store(kRewardedKey, 0);
     store(kAllocatedKey, 0);

@@ -5,6 +5,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Platform.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/services/SettingsWriteGroup.h"
 #include "game/app/DDNAManager.h"
 #include "game/content/PuzzleManager.h"
 
@@ -132,7 +133,10 @@ int LevelManager::getLastUnlockedStage() const {
     return settings().getIntegerForKey(kStageKey, 0);
 }
 
+// One write for the whole change: a crash never leaves the new frontier with
+// the old stage's coins, nor the next level with the old stage.
 void LevelManager::setLastUnlockedStage(int stage) {
+    const engine::SettingsWriteGroup oneWrite;
     const int stagesInLevel = getTotalStagesCount(getLastUnlockedLevel());
     if (stage >= stagesInLevel) {
         storeInt(kLevelKey, getLastUnlockedLevel() + 1);

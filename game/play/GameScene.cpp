@@ -391,6 +391,11 @@ void GameScene::onClick(engine::Node* sender) {
 }
 
 void GameScene::onActionBack() {
+    // Once solved the next screen is on its way; going back now would replace
+    // the stage-complete screen and its offer.
+    if (isCompleted) {
+        return;
+    }
     SoundManager::getInstance()->playSound("Hex_Click");
     GameManager::getInstance()->loadScene(
         gameConfig.mode == 1 ? createChallengesScreen() : createStagesScreen(gameConfig.level));

@@ -105,6 +105,9 @@ class GameScene : public FavoScene {
     engine::Rect dropRectOf(Hex* tile) const;
     bool isTutorialRunning() const;
     void placePiece(OptionLayer* piece, const std::vector<engine::RefPtr<HexCell>>& fit);
+    // Advances the progression the moment the puzzle is solved; the delayed
+    // exit only opens the next screen.
+    void recordProgress();
     void delayedExit();
     HintLayer* chooseHint() const;
     bool isHintAreaCovered(const HintLayer& hint) const;
@@ -126,4 +129,6 @@ class GameScene : public FavoScene {
     bool isCompleted = false;
 
     float boardScale = 1;
+    // The solved stage finished its level: the level-complete screen follows.
+    bool levelFinished = false;
 };

@@ -210,14 +210,21 @@ void GameScene::checkGameCompleted(float delay) {
             return;
         }
     }
+    // A piece lifted off a solved board and put back completes it again; the
+    // progress was taken the first time.
+    const bool firstCompletion = !isCompleted;
     isCompleted = true;
     PCTrackEvent("puzzle_complete", "", 1);
     PCTrackEvent("Stage Completed", "", 2);
+    if (firstCompletion) {
+        recordProgress();
+    }
     scheduleOnce([this](float) { delayedExit(); }, delay, kDelayedExitKey);
 }
 
-void GameScene::delayedExit() {
-    GameManager* game = GameManager::getInstance();
+// Taken at once, so leaving or quitting while the rewards still fly keeps the
+// solved stage.
+void GameScene::recordProgress() {
     if (gameConfig.mode == 1) {
         ChallengeManager* challenges = ChallengeManager::getInstance();
         if (challenges->isLastUnlockedStage(gameConfig.stage)) {
@@ -226,24 +233,26 @@ void GameScene::delayedExit() {
                 PCTrackEvent("Weekly Challenge Completed", "", 2);
             }
         }
-        game->loadScene(createStageCompleteScreen(gameConfig));
         return;
     }
     LevelManager* levels = LevelManager::getInstance();
     if (!levels->isLastUnlockedStage(gameConfig.level, gameConfig.stage)) {
-        game->loadScene(createStageCompleteScreen(gameConfig));
         return;
     }
     levels->setLastUnlockedStage(gameConfig.stage + 1);
-    if (levels->getLastUnlockedStage() != 0) {
-        game->loadScene(createStageCompleteScreen(gameConfig));
-    } else {
+    levelFinished = levels->getLastUnlockedStage() == 0;
+    if (levelFinished) {
         PCTrackEvent("Level Completed", "", 2);
         char event[48];
         std::snprintf(event, sizeof event, "Level %d Completed", gameConfig.level + 1);
         PCTrackEvent(event, "", 2);
         levels->setShowLevelCompleteAnim(true);
-        game->loadScene(createLevelCompleteScreen(gameConfig.level));
     }
     SyncManager::getInstance()->writeLocalProgressToServer(false);
+}
+
+void GameScene::delayedExit() {
+    GameManager::getInstance()->loadScene(levelFinished
+                                              ? createLevelCompleteScreen(gameConfig.level)
+                                              : createStageCompleteScreen(gameConfig));
 }

@@ -6,6 +6,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/services/Random.h"
+#include "engine/services/SettingsWriteGroup.h"
 #include "game/app/GameManager.h"
 #include "game/content/ChallengeManager.h"
 #include "game/content/LevelManager.h"
@@ -76,13 +77,18 @@ void GameScene::addTouchEventsToHexCell(HexCell* cell) {
 }
 
 float GameScene::showAnimAwardReward(HexCell* cell, float delay) {
-    GameManager::getInstance()->addCoins(1, false);
-    if (gameConfig.mode == 0) {
-        LevelManager* levels = LevelManager::getInstance();
-        levels->setCurStageBeeCoinsRewarded(levels->getCurStageBeeCoinsRewarded() + 1);
-    } else {
-        ChallengeManager* challenges = ChallengeManager::getInstance();
-        challenges->setCurStageBeeCoinsRewarded(challenges->getCurStageBeeCoinsRewarded() + 1);
+    {
+        // The coin and its collected count are one write: a crash between the
+        // two would offer a paid coin again.
+        const engine::SettingsWriteGroup oneWrite;
+        GameManager::getInstance()->addCoins(1, false);
+        if (gameConfig.mode == 0) {
+            LevelManager* levels = LevelManager::getInstance();
+            levels->setCurStageBeeCoinsRewarded(levels->getCurStageBeeCoinsRewarded() + 1);
+        } else {
+            ChallengeManager* challenges = ChallengeManager::getInstance();
+            challenges->setCurStageBeeCoinsRewarded(challenges->getCurStageBeeCoinsRewarded() + 1);
+        }
     }
 
     engine::Node* disc = cell->getChildByName("reward");

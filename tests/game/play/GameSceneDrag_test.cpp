@@ -255,4 +255,63 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitRule{"ReplayedLastStageChangesNothing", 3, -1, 0, 3, false}),
     [](const ::testing::TestParamInfo<ExitRule>& rule) { return std::string(rule.param.name); });
 
+// Back once the puzzle is solved: the next screen is on its way and is not
+// replaced, whether back comes by key, by the top bar's button, or from a
+// single press still pending when the last piece lands.
+enum class BackWay { KeyAtOnce, TopBarButtonAtOnce, KeyPendingAtTheDrop };
+
+class BackAfterSolvingTest : public GameSceneTest, public ::testing::WithParamInterface<BackWay> {};
+
+TEST_P(BackAfterSolvingTest, StageCompleteScreenStillShows) {
+    writePuzzle(1, "[[0,0],0]");
+    open(0, 0);
+    if (GetParam() == BackWay::KeyPendingAtTheDrop) {
+        driver->pressBack();
+        advance(0.1f);
+    }
+    place(0, 0);
+    ASSERT_TRUE(game->getIsCompleted());
+    if (GetParam() == BackWay::KeyAtOnce) {
+        driver->pressBack();
+    } else if (GetParam() == BackWay::TopBarButtonAtOnce) {
+        ASSERT_TRUE(driver->tap("back"));
+    }
+    advance(1.5f);
+    GameConfig config;
+    expectScreen(runningScene(), createStageCompleteScreen(config));
+    EXPECT_EQ(countSound("Hex_Click"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BackAfterSolvingTest,
+                         ::testing::Values(BackWay::KeyAtOnce, BackWay::TopBarButtonAtOnce,
+                                           BackWay::KeyPendingAtTheDrop));
+
+// Quitting before the next screen opens (the 0.3 s slot wait, or the bee
+// flights of a bee-coin stage) keeps the solved stage and the coins paid.
+class QuitAfterSolvingTest : public GameSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuitAfterSolvingTest, RestartFindsTheNextStageCurrent) {
+    const int stage = GetParam();
+    LevelManager* levels = LevelManager::getInstance();
+    levels->setLastUnlockedStage(stage);
+    const bool beeCoins = levels->isStageContainsBeeCoins(0, stage);
+    ASSERT_EQ(beeCoins, stage == 4);
+    writePuzzle(stage + 1, "[[0,0],0]");
+    open(0, stage);
+    const int coinsBefore = GameManager::getInstance()->getCoins();
+    place(0, 0);
+    ASSERT_TRUE(game->getIsCompleted());
+    driver->restart();
+    levels = LevelManager::getInstance();
+    EXPECT_EQ(levels->getLastUnlockedLevel(), 0);
+    EXPECT_EQ(levels->getLastUnlockedStage(), stage + 1);
+    EXPECT_EQ(levels->getCurStageBeeCoinsAllocated(), 0);
+    EXPECT_EQ(levels->getCurStageBeeCoinsRewarded(), 0);
+    // Both cells of the board carried a coin on the bee-coin stage.
+    EXPECT_EQ(GameManager::getInstance()->getCoins(), coinsBefore + (beeCoins ? 2 : 0));
+}
+
+// Stage index 4 carries bee coins under the default schedule.
+INSTANTIATE_TEST_SUITE_P(Stages, QuitAfterSolvingTest, ::testing::Values(0, 4));
+
 }  // namespace

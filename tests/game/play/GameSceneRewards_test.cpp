@@ -136,13 +136,16 @@ TEST_F(GameSceneRewardsTest, ATappedRewardIsPaidOnceEvenWhenCoveredLater) {
     const int before = coins();
     tapCell({0, 1});
     EXPECT_EQ(coins(), before + 1);
+    EXPECT_EQ(levels()->getCurStageBeeCoinsRewarded(), 1);
     EXPECT_FALSE(cell({0, 1})->isRewardable());
     tapCell({0, 1});
     EXPECT_EQ(coins(), before + 1);
+    EXPECT_EQ(levels()->getCurStageBeeCoinsRewarded(), 1);
     advance(2);
     dropPieceZero();
+    // The other cell's coin; the drop also solved the stage, which moved the
+    // frontier on and cleared the stage's count.
     EXPECT_EQ(coins(), before + 2);
-    EXPECT_EQ(levels()->getCurStageBeeCoinsRewarded(), 2);
 }
 
 TEST_F(GameSceneRewardsTest, ReEnteringOffersOnlyTheCoinsLeftOnFreshCells) {
