@@ -1,6 +1,7 @@
 #include "Verifier.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -16,8 +17,9 @@ namespace {
 class VerifierTest : public testing::Test {
   protected:
     void SetUp() override {
+        // The process id keeps suites run at the same time on one machine apart.
         folder_ = fs::path(testing::TempDir()) /
-                  ("puzzlegen_" +
+                  ("puzzlegen_" + std::to_string(::getpid()) + "_" +
                    std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "set");
