@@ -5,11 +5,11 @@
 // play had: the last one reported, or what the frame in flight was making of
 // it. A change written in more than one flush shows up as a state between.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <random>
 #include <sstream>
 #include <string>
