@@ -16,6 +16,16 @@ std::unique_ptr<BestFitRectManager>& instance() {
     return manager;
 }
 
+// The node's bounding box grown by its children's, in the node's parent's
+// coordinates: the hint button's price badge sits across its top edge.
+engine::Rect boxWithChildren(const engine::Node& node) {
+    engine::Rect box = node.getBoundingBox();
+    for (const auto& child : node.getChildren()) {
+        box = box.unionWithRect(node.getNodeToParentTransform().applyRect(child->getBoundingBox()));
+    }
+    return box;
+}
+
 }  // namespace
 
 BestFitRectManager* BestFitRectManager::create() {
@@ -42,7 +52,7 @@ void BestFitRectManager::calculateBestFitRect(engine::Node* container,
     reserveHint_ = reserveHint;
     if (reserveHint_) {
         if (const engine::Node* hint = container->getChildByName("hint")) {
-            hintRect_ = hint->getBoundingBox();
+            hintRect_ = boxWithChildren(*hint);
         }
     }
     binSize_ = {container->getContentSize().width * container->getScaleX(),
@@ -59,11 +69,28 @@ void BestFitRectManager::calculateBestFitRect(engine::Node* container,
 void BestFitRectManager::runAlgorithm() {
     for (;;) {
         ++passCount_;
-        const bool again = packOnce() == PassResult::Placed ? afterSuccess() : afterFailure();
+        const PassResult result = packOnce();
+        const bool again = result == PassResult::Placed ? afterSuccess() : afterFailure();
         if (!again) {
+            if (result == PassResult::NoRoom) {
+                placeTheHomeless();
+            }
             return;
         }
         resetBin();
+    }
+}
+
+// The pieces are as small as they get and some still found no room. No pass
+// ever placed them all (one that did would have ended the layout), so the
+// ones left over go to the middle of the tray, where they can still be seen
+// and dragged, rather than stay parked off screen.
+void BestFitRectManager::placeTheHomeless() {
+    for (engine::Node* node : nodesToPlace_) {
+        if (node->getPosition() == kParkedPosition) {
+            node->setAnchorPoint({0.5f, 0.5f});
+            node->setPosition(binSize_.width / 2, binSize_.height / 2);
+        }
     }
 }
 

@@ -10,10 +10,12 @@ class Node;
 
 // Lays out the pieces in the tray: maximal-rectangles packing with the best
 // area fit (ties by the shorter leftover side), no rotation, a spacing margin,
-// a reserved rectangle for the hint button, margin widening while big holes
-// remain and 0.05 shrink steps when the pieces do not fit. Writes each node's
-// anchor (0.5, 0.5), position and, when shrinking, scale. One instance for the
-// process; not for two layouts at once.
+// a reserved rectangle for the hint button (with what it carries, its price
+// badge), margin widening while big holes remain and 0.05 shrink steps when
+// the pieces do not fit. A node is measured by its content size and scale, so
+// a piece's content size is what it draws in the tray. Writes each node's
+// anchor (0.5, 0.5), position and, when shrinking, scale; every node ends with
+// a place in the tray. One instance for the process; not for two layouts at once.
 class BestFitRectManager {
   public:
     static BestFitRectManager* create();
@@ -55,6 +57,8 @@ class BestFitRectManager {
     // What to do after a pass; returns true when another pass is wanted.
     bool afterSuccess();
     bool afterFailure();
+    // After a last pass that found no room for some nodes.
+    void placeTheHomeless();
 
     std::vector<engine::Rect> freeRects_;
     std::vector<engine::Node*> nodesToPlace_;  // not owned

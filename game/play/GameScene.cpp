@@ -163,6 +163,7 @@ void GameScene::buildHintButton() {
     if (!badge) {
         return;
     }
+    badge->setName("badge");
     badge->setPosition(60, 150);
     hint->addChild(badge);
     auto cost = CLabel::create(std::to_string(hintCost), 21, kTitleFont);

@@ -58,7 +58,14 @@ void OptionLayer::calculateContentSize() {
     setContentSize({maxX - minX, maxY - minY});
 }
 
+// In the tray the tiles are drawn at the tray's tile scale, so that is the box
+// trimmed and measured there: the content size is what the tray packer lays
+// out, and it has to hold the tiles as the player sees them.
 void OptionLayer::trimEmptySpace() {
+    const bool inTray = lastPlacedArea_ == PLACED_AREA_OPTIONS;
+    if (inTray) {
+        setChildScale(kTrayTileScale);
+    }
     int minX = INT_MAX;
     int minY = INT_MAX;
     for (const auto& tile : vtrHex_) {
@@ -77,14 +84,14 @@ void OptionLayer::trimEmptySpace() {
     for (const auto& child : getChildren()) {
         child->setPosition(child->getPosition() + shift);
     }
-    if (lastPlacedArea_ == PLACED_AREA_OPTIONS) {
+    if (inTray) {
         for (const auto& tile : vtrHex_) {
             tile->setOutlineEnabled(true);
             tile->setShadowEnabled(true);
-            tile->setScale(kTrayTileScale);
             tile->setOptionsPosition(tile->Node::getPosition());
         }
     }
+    calculateContentSize();
 }
 
 void OptionLayer::setOutlineEnabled(bool on) {

@@ -80,6 +80,22 @@ TEST_F(BestFitRectManagerTest, LayoutEndsWhenNothingCanShrinkAnyFurther) {
     EXPECT_GT(huge->getScaleX(), 0.1f);
 }
 
+TEST_F(BestFitRectManagerTest, PiecesWithoutRoomEvenAtTheSmallestScaleWaitInTheMiddleOfTheTray) {
+    container(300, 40);
+    Node* fits = piece(100, 100);
+    Node* second = piece(2000, 100);
+    Node* third = piece(2000, 100);
+    layout();
+    // At scale 0.2 only the small piece finds a slot; the others are not left
+    // parked off screen, where no one could drag them.
+    EXPECT_LE(fits->getScaleX(), 0.2f + 1e-6f);
+    EXPECT_GT(fits->getPositionX(), 0);
+    for (const Node* homeless : {second, third}) {
+        EXPECT_EQ(homeless->getPosition(), engine::Vec2(150, 20));
+        EXPECT_EQ(homeless->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+    }
+}
+
 TEST_F(BestFitRectManagerTest, NothingToPlaceEndsAfterOnePass) {
     container(760, 300);
     layout();
@@ -88,7 +104,9 @@ TEST_F(BestFitRectManagerTest, NothingToPlaceEndsAfterOnePass) {
     EXPECT_EQ(manager->getMargin(), 1);
 }
 
-TEST_F(BestFitRectManagerTest, ReservedHintRectangleStaysFree) {
+// The button and what it carries: a badge centred on its top edge reaches
+// above it, and is kept free too.
+TEST_F(BestFitRectManagerTest, ReservedHintRectangleStaysFreeWithItsBadge) {
     container(760, 300);
     auto hint = Node::create();
     hint->setContentSize({120, 120});
@@ -96,17 +114,26 @@ TEST_F(BestFitRectManagerTest, ReservedHintRectangleStaysFree) {
     hint->setPosition(760 * 0.88f, 300 * 0.1f);
     hint->setName("hint");
     tray->addChild(hint);
-    for (int i = 0; i < 6; ++i) {
-        piece(150, 120);
+    auto badge = Node::create();
+    badge->setContentSize({52, 52});
+    badge->setAnchorPoint({0.5f, 0.5f});
+    badge->setPosition(60, 120);
+    hint->addChild(badge);
+    // Without the badge one of these would sit on it.
+    for (int i = 0; i < 8; ++i) {
+        piece(150, 80);
     }
     layout(true);
     const engine::Rect hintBox = hint->getBoundingBox();
+    const engine::Rect badgeBox(hintBox.getMidX() - 26, hintBox.getMaxY() - 26, 52, 52);
     for (Node* node : pieces) {
         const engine::Rect box = node->getBoundingBox();
-        const bool overlaps =
-            box.getMinX() < hintBox.getMaxX() && hintBox.getMinX() < box.getMaxX() &&
-            box.getMinY() < hintBox.getMaxY() && hintBox.getMinY() < box.getMaxY();
-        EXPECT_FALSE(overlaps) << "piece at " << box.getMinX() << "," << box.getMinY();
+        for (const engine::Rect& kept : {hintBox, badgeBox}) {
+            const bool overlaps = box.getMinX() < kept.getMaxX() &&
+                                  kept.getMinX() < box.getMaxX() &&
+                                  box.getMinY() < kept.getMaxY() && kept.getMinY() < box.getMaxY();
+            EXPECT_FALSE(overlaps) << "piece at " << box.getMinX() << "," << box.getMinY();
+        }
     }
 }
 

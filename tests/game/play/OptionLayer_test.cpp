@@ -59,6 +59,21 @@ class OptionLayerTest : public HeadlessGameTest {
     std::vector<engine::RefPtr<Hex>> tiles;
 };
 
+TEST_F(OptionLayerTest, TrimmedInTheTrayTheContentSizeSpansTheTilesAsDrawnThere) {
+    auto layer = OptionLayer::create(2, kBoardScale, kTrayScale);
+    auto left = Hex::create(2, {0, 0}, 0);
+    auto right = Hex::create(2, {1, 0}, 0);
+    const engine::Size tile = left->getContentSize();
+    left->setPosition(145, 152);
+    right->setPosition(190, 74);
+    layer->addHex(left);
+    layer->addHex(right);
+    layer->trimEmptySpace();
+    const float drawn = OptionLayer::kTrayTileScale;
+    EXPECT_FLOAT_EQ(layer->getContentSize().width, 45 + tile.width * drawn);
+    EXPECT_FLOAT_EQ(layer->getContentSize().height, 78 + tile.height * drawn);
+}
+
 TEST_F(OptionLayerTest, ContentSizeSpansTheTilesBoxes) {
     auto layer = OptionLayer::create(2, kBoardScale, kTrayScale);
     auto left = Hex::create(2, {0, 0}, 0);
@@ -81,12 +96,14 @@ struct Trim {
 
 class TrimTest : public OptionLayerTest, public ::testing::WithParamInterface<Trim> {};
 
+// In the tray the box is the tile's as drawn there, at the tray's tile scale.
 TEST_P(TrimTest, TrimShiftsEveryChildByTheBoxCornerTruncatedTowardZero) {
     const Trim trim = GetParam();
     auto layer = OptionLayer::create(2, kBoardScale, kTrayScale);
     auto tile = Hex::create(2, {0, 0}, 0);
     const engine::Size size = tile->getContentSize();
-    const Vec2 start(trim.boxStart + size.width / 2, trim.boxStart + size.height / 2);
+    const float half = OptionLayer::kTrayTileScale / 2;
+    const Vec2 start(trim.boxStart + size.width * half, trim.boxStart + size.height * half);
     tile->setPosition(start);
     layer->addHex(tile);
     auto decoration = engine::Node::create();
