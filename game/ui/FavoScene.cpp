@@ -7,6 +7,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
@@ -95,6 +97,7 @@ void FavoScene::buildTopBar() {
         background->setAnchorPoint({0.5f, 1.0f});
         background->setPosition(width / 2, t);
         navBar->addChild(background);
+        swallowTouchesOn(background.get());
     }
     if (auto glisten = engine::Sprite::createWithSpriteFrameName("honey_glisten_0.png")) {
         glisten->setAnchorPoint({0.5f, 1.0f});
@@ -121,6 +124,21 @@ void FavoScene::buildTopBar() {
     navBar->addChild(menu);
 
     buildCoinCounter(buttonsY);
+}
+
+// The bar is drawn over the content, so it takes the touches that land on it:
+// a tap on the honey must not reach a list row scrolled under it. The bar's
+// own buttons are in front of it and still get theirs.
+void FavoScene::swallowTouchesOn(engine::Node* bar) {
+    auto listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [bar](engine::Touch* touch, engine::Event*) {
+        const engine::Size size = bar->getContentSize();
+        return engine::Rect(0, 0, size.width, size.height)
+            .containsPoint(bar->convertToNodeSpace(touch->getLocation()));
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, bar);
 }
 
 void FavoScene::buildCoinCounter(float /*buttonsY*/) {

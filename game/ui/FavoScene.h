@@ -50,5 +50,6 @@ class FavoScene : public BaseScene {
   private:
     void buildBackground();
     void buildTopBar();
+    void swallowTouchesOn(engine::Node* bar);
     void buildCoinCounter(float buttonsY);
 };

@@ -201,4 +201,28 @@ TEST_F(FavoSceneTest, TheCoinCounterFollowsTheBalanceOnNotification) {
     EXPECT_EQ(screen->getCoinsLabel()->getString(), "77");
 }
 
+// A tap on the honey of the bar must not reach content scrolled under it; a
+// tap below the bar does.
+TEST_F(FavoSceneTest, TheBarTakesTheTouchesOnItsHoneyAndLeavesTheRestToTheContent) {
+    showTopBar();
+    auto under = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
+    screen->getContentLayer()->addChild(under);
+    int touched = 0;
+    auto listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&touched](engine::Touch*, engine::Event*) {
+        ++touched;
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, under.get());
+    const float top = screen->getVisibleSize().height;
+    // On the honey: left of the back button's row, and between the counter and the menu.
+    for (const Vec2 honey : {Vec2(250, top - 30), Vec2(560, top - 90)}) {
+        driver->tap(honey);
+        EXPECT_EQ(touched, 0) << honey.x << ", " << honey.y;
+    }
+    driver->tap(Vec2(250, top - 250));
+    EXPECT_EQ(touched, 1);
+}
+
 }  // namespace
