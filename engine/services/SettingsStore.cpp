@@ -1,15 +1,20 @@
 #include "engine/services/SettingsStore.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "engine/services/DurableFile.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Platform.h"
 #include "engine/services/WallClock.h"
 
 namespace engine {
@@ -21,82 +26,22 @@ std::unique_ptr<SettingsStore>& instanceSlot() {
     return instance;
 }
 
-// Closes the descriptor when it goes out of scope.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now, reporting whether the close succeeded (it can fail on write-back).
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-  private:
-    int fd_;
-};
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
+std::string errorText(int error) {
+    return std::strerror(error);
 }
 
-enum class ReadResult { Read, Missing, Failed };
-
-ReadResult readAll(const std::string& path, std::string& out) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) {
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+// The time and tie-breaking count in a damaged file's name, for ordering.
+std::pair<int64_t, int64_t> damagedFileOrder(const std::string& suffix) {
+    const size_t dash = suffix.find('-');
+    const auto number = [](const std::string& text) -> int64_t {
+        return text.empty() || text.find_first_not_of("0123456789") != std::string::npos
+                   ? 0
+                   : std::stoll(text.substr(0, 18));
+    };
+    if (dash == std::string::npos) {
+        return {number(suffix), 0};
     }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return ReadResult::Failed;
-        }
-        if (got == 0) {
-            return ReadResult::Read;
-        }
-        out.append(buffer, static_cast<size_t>(got));
-    }
-}
-
-bool syncDirectory(const std::string& directory) {
-    FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return dir.valid() && ::fsync(dir.get()) == 0;
-}
-
-// Writes `bytes` to `path` so that `path` holds either its old contents or all
-// of `bytes`, and keeps them across a power cut.
-bool replaceFileDurably(const std::string& directory, const std::string& path,
-                        std::string_view bytes) {
-    const std::string temporary = path + ".tmp";
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    const bool written =
-        file.valid() && writeAll(file.get(), bytes) && ::fsync(file.get()) == 0 && file.close();
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return syncDirectory(directory);
+    return {number(suffix.substr(0, dash)), number(suffix.substr(dash + 1))};
 }
 
 }  // namespace
@@ -120,32 +65,38 @@ const Value* SettingsStore::find(const std::string& key) const {
 }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) const {
+    const std::lock_guard guard(mutex_);
     const Value* value = find(key);
-    return value ? value->asBool() : defaultValue;
+    return value != nullptr ? value->asBool() : defaultValue;
 }
 
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+    const std::lock_guard guard(mutex_);
     const Value* value = find(key);
-    return value ? value->asInt() : defaultValue;
+    return value != nullptr ? value->asInt() : defaultValue;
 }
 
 float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) const {
+    const std::lock_guard guard(mutex_);
     const Value* value = find(key);
-    return value ? value->asFloat() : defaultValue;
+    return value != nullptr ? value->asFloat() : defaultValue;
 }
 
 double SettingsStore::getDoubleForKey(const std::string& key, double defaultValue) const {
+    const std::lock_guard guard(mutex_);
     const Value* value = find(key);
-    return value ? value->asDouble() : defaultValue;
+    return value != nullptr ? value->asDouble() : defaultValue;
 }
 
 std::string SettingsStore::getStringForKey(const std::string& key,
                                            const std::string& defaultValue) const {
+    const std::lock_guard guard(mutex_);
     const Value* value = find(key);
-    return value ? value->asString() : defaultValue;
+    return value != nullptr ? value->asString() : defaultValue;
 }
 
 void SettingsStore::set(const std::string& key, Value value) {
+    const std::lock_guard guard(mutex_);
     loadIfNeeded();
     const auto found = values_.find(key);
     if (found != values_.end() && found->second == value) {
@@ -172,6 +123,7 @@ void SettingsStore::setStringForKey(const std::string& key, const std::string& v
 }
 
 void SettingsStore::deleteValueForKey(const std::string& key) {
+    const std::lock_guard guard(mutex_);
     loadIfNeeded();
     if (values_.erase(key) > 0) {
         dirty_ = true;
@@ -179,29 +131,22 @@ void SettingsStore::deleteValueForKey(const std::string& key) {
 }
 
 bool SettingsStore::flush() {
+    const std::lock_guard guard(mutex_);
     if (openWriteGroups_ > 0) {
         flushHeld_ = true;
         return true;
     }
     loadIfNeeded();
-    if (!dirty_) {
-        return true;
-    }
-    const std::string directory = getStorageDirectory();
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (!replaceFileDurably(directory, getFilePath(), serializeSettings(values_))) {
-        return false;
-    }
-    dirty_ = false;
-    return true;
+    return writeIfDirty();
 }
 
 void SettingsStore::openWriteGroup() {
+    const std::lock_guard guard(mutex_);
     ++openWriteGroups_;
 }
 
 bool SettingsStore::closeWriteGroup() {
+    const std::lock_guard guard(mutex_);
     if (openWriteGroups_ == 0 || --openWriteGroups_ > 0 || !flushHeld_) {
         return true;
     }
@@ -209,11 +154,51 @@ bool SettingsStore::closeWriteGroup() {
     return flush();
 }
 
+bool SettingsStore::flushFromAnotherThread(std::chrono::milliseconds wait) {
+    const std::unique_lock guard(mutex_, wait);
+    if (!guard.owns_lock() || !loaded_ || openWriteGroups_ > 0) {
+        return false;
+    }
+    quiet_ = true;
+    const bool written = writeIfDirty();
+    quiet_ = false;
+    return written;
+}
+
+// Writes nowhere while the file could not be read (it would replace progress
+// with defaults) or while another game holds the directory.
+bool SettingsStore::writeIfDirty() const {
+    if (!dirty_) {
+        return true;
+    }
+    if (readFailed_ || !ownsStorageDirectory()) {
+        return false;
+    }
+    const std::string path = getFilePath();
+    if (const int error =
+            replaceFileDurably(path, serializeSettings(values_), path + kBackupSuffix)) {
+        if (!toldWriteFailure_) {
+            toldWriteFailure_ = true;
+            tellPlayer("Your progress cannot be saved (" + errorText(error) +
+                       "). The game keeps it and tries again; free some space on the device.");
+        }
+        return false;
+    }
+    dirty_ = false;
+    toldWriteFailure_ = false;
+    return true;
+}
+
 void SettingsStore::setStorageDirectory(const std::string& directory) {
+    const std::lock_guard guard(mutex_);
+    lock_.reset();
     directory_ = directory;
     loaded_ = false;
+    readFailed_ = false;
     values_.clear();
     dirty_ = false;
+    toldWriteFailure_ = false;
+    holdDirectoryIfNeeded();
 }
 
 std::string SettingsStore::getStorageDirectory() const {
@@ -224,41 +209,122 @@ std::string SettingsStore::getFilePath() const {
     return (std::filesystem::path(getStorageDirectory()) / kFileName).string();
 }
 
+// A directory that cannot hold a lock file cannot hold the settings either:
+// writing is then left to fail (and be told) on its own.
+bool SettingsStore::ownsStorageDirectory() const {
+    const std::lock_guard guard(mutex_);
+    holdDirectoryIfNeeded();
+    return lock_->getState() != DataDirLock::State::InUse;
+}
+
+bool SettingsStore::isSaving() const {
+    const std::lock_guard guard(mutex_);
+    loadIfNeeded();
+    return !readFailed_ && ownsStorageDirectory();
+}
+
+void SettingsStore::holdDirectoryIfNeeded() const {
+    if (!lock_) {
+        lock_ = std::make_unique<DataDirLock>(getStorageDirectory());
+    }
+}
+
 void SettingsStore::loadIfNeeded() const {
     if (loaded_) {
         return;
     }
     loaded_ = true;
-    std::string text;
-    switch (readAll(getFilePath(), text)) {
-        case ReadResult::Missing:
+    holdDirectoryIfNeeded();
+    const std::string path = getFilePath();
+    FileRead main = readWholeFile(path);
+    switch (main.status) {
+        case FileRead::Status::Missing:
             return;
-        case ReadResult::Failed:
-            moveDamagedFileAside();
+        case FileRead::Status::Failed:
+            readFailed_ = true;
+            tellPlayer("Your saved progress cannot be read (" + errorText(main.error) +
+                       "). The game runs without saving and leaves it as it is.");
             return;
-        case ReadResult::Read:
+        case FileRead::Status::Read:
             break;
     }
-    if (auto parsed = parseSettings(text)) {
+    if (auto parsed = parseSettings(main.bytes)) {
         values_ = std::move(*parsed);
-    } else {
-        moveDamagedFileAside();
+        return;
+    }
+    moveDamagedFileAside(path);
+    if (loadBackup()) {
+        // Back in place at once, so the next start finds it even if nothing changes.
+        dirty_ = true;
+        writeIfDirty();
     }
 }
 
-void SettingsStore::moveDamagedFileAside() const {
-    const std::string path = getFilePath();
-    const std::string stem = path + ".damaged-" + std::to_string(wallClock().nowMs());
-    std::string target = stem;
-    for (int n = 1; std::filesystem::exists(target); ++n) {
-        target = stem + "-" + std::to_string(n);
+// The previous good file, when the main one is damaged. A damaged backup is of no use: it goes.
+bool SettingsStore::loadBackup() const {
+    const std::string backup = getFilePath() + kBackupSuffix;
+    FileRead read = readWholeFile(backup);
+    if (read.status != FileRead::Status::Read) {
+        return false;
     }
-    if (::rename(path.c_str(), target.c_str()) == 0) {
-        std::cerr << "Settings file was damaged; moved it to " << target
-                  << " and started from defaults\n";
-    } else {
+    auto parsed = parseSettings(read.bytes);
+    if (!parsed) {
+        ::unlink(backup.c_str());
+        std::cerr << "Settings backup " << backup << " was damaged too; started from defaults\n";
+        return false;
+    }
+    values_ = std::move(*parsed);
+    std::cerr << "Settings restored from " << backup << "\n";
+    return true;
+}
+
+// Damaged files are named by time, and always sort after the ones before them
+// (even when the clock went back), so the oldest are the ones dropped.
+void SettingsStore::moveDamagedFileAside(const std::string& path) const {
+    std::vector<DamagedFile> kept = listDamagedFiles();
+    DamagedFile::Order order{wallClock().nowMs(), 0};
+    if (!kept.empty() && kept.back().order.first >= order.first) {
+        order = {kept.back().order.first, kept.back().order.second + 1};
+    }
+    std::string target = path + kDamagedInfix + std::to_string(order.first);
+    if (order.second > 0) {
+        target += "-" + std::to_string(order.second);
+    }
+    if (::rename(path.c_str(), target.c_str()) != 0) {
         std::cerr << "Settings file " << path << " is damaged and could not be moved aside\n";
+        return;
     }
+    std::cerr << "Settings file was damaged; moved it to " << target << "\n";
+    kept.push_back({order, target});
+    // A disk that keeps damaging the file must not fill up with copies.
+    std::error_code error;
+    for (size_t i = 0; i + kMaxDamagedFiles < kept.size(); ++i) {
+        std::filesystem::remove(kept[i].path, error);
+    }
+}
+
+// Oldest first.
+std::vector<SettingsStore::DamagedFile> SettingsStore::listDamagedFiles() const {
+    const std::string prefix = std::string(kFileName) + kDamagedInfix;
+    std::vector<DamagedFile> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(getStorageDirectory(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) {
+            files.push_back({damagedFileOrder(name.substr(prefix.size())), entry.path().string()});
+        }
+    }
+    std::sort(files.begin(), files.end(),
+              [](const DamagedFile& a, const DamagedFile& b) { return a.order < b.order; });
+    return files;
+}
+
+void SettingsStore::tellPlayer(const std::string& message) const {
+    if (quiet_) {
+        std::cerr << message << "\n";
+        return;
+    }
+    platform().messageBox(message, kMessageTitle);
 }
 
 }  // namespace engine

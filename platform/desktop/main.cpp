@@ -1,6 +1,9 @@
 // The desktop game: parses the command line, sets up files, settings, audio,
 // the platform services and the window, starts the game's entry and runs the
 // frame loop until the game ends or its script is over.
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -25,6 +28,7 @@
 #include "game/app/GameServices.h"
 #include "game/play/SolveCommand.h"
 #include "platform/desktop/DesktopOptions.h"
+#include "platform/desktop/TerminationWatch.h"
 #include "platform/desktop/XdgDirs.h"
 
 namespace {
@@ -94,7 +98,9 @@ engine::ScreenshotHook screenshotHook(const engine::GLRenderer& renderer) {
 
 // Everything the game and the engine keep, in an order in which nothing
 // calls into a service already gone; the window (and its GL context) last.
+// Values a failed flush kept in memory get one more try first.
 void tearDown() {
+    engine::SettingsStore::getInstance()->flush();
     destroyAppDelegate();
     engine::HttpClient::destroyInstance();
     engine::Director::resetInstance();
@@ -107,7 +113,28 @@ void tearDown() {
     engine::setPlatform(nullptr);
 }
 
-int run(const DesktopOptions& options) {
+// A second game on the same data would write over the first one's progress.
+bool isAlreadyRunning() {
+    if (engine::SettingsStore::getInstance()->ownsStorageDirectory()) {
+        return false;
+    }
+    // Video up first, so that the message can show as a box and not only on stderr.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    const std::string message = "Combwork is already running (its data is in " +
+                                engine::SettingsStore::getInstance()->getStorageDirectory() + ").";
+    engine::platform().messageBox(message, "Combwork");
+    return true;
+}
+
+// From the termination watch's thread: a quit event ends the loop, and wakes it
+// when it sleeps on events.
+void pushQuitEvent() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+int run(const DesktopOptions& options, TerminationWatch& watch) {
     std::string error;
     if (!loadConfig(options, error) || !setUpFiles(options, error)) {
         return fail(error);
@@ -124,6 +151,10 @@ int run(const DesktopOptions& options) {
     auto platform = std::make_unique<engine::SdlPlatform>(!scripted);
     engine::SdlPlatform& platformRef = *platform;
     engine::setPlatform(std::move(platform));
+    if (isAlreadyRunning()) {
+        tearDown();
+        return 1;
+    }
     engine::AudioEngine::setBackend(std::make_unique<engine::SdlAudio>());
     engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::CurlHttpTransport>(
         engine::CurlHttpTransport::Options{appConfig().caFile}));
@@ -171,6 +202,7 @@ int run(const DesktopOptions& options) {
     }
     engine::SdlRunLoop loop(*view, rendererRef, loopOptions);
     loop.run();
+    watch.loopEnded();
 
     const int code = scripted ? runner.exitCode() : 0;
     if (scripted && code != 0) {
@@ -198,7 +230,15 @@ int main(int argc, char* argv[]) {
         std::printf("combwork %s\n", COMBWORK_VERSION);
         return 0;
     }
+    // Ours, not SDL's: SDL's handlers only queue a quit event, which a busy
+    // game never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    TerminationWatch watch({pushQuitEvent, [] {
+                                engine::SettingsStore::getInstance()->flushFromAnotherThread(
+                                    std::chrono::seconds(1));
+                            }});
     // No SDL_Quit: the window is gone and audio closed by now, and closing
     // video would unload the GL driver (see SdlView).
-    return run(options);
+    const int code = run(options, watch);
+    return watch.getSignal() != 0 ? 128 + watch.getSignal() : code;
 }

@@ -2,15 +2,21 @@
 // Xvfb: a scripted run leaves a screenshot of the game, a failing script
 // names its line, bad flags are refused.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/render/Image.h"
+#include "engine/services/SettingsStore.h"
 #include "tests/engine/services/TempDir.h"
 
 namespace {
@@ -26,6 +32,47 @@ class CombworkTest : public testing::Test {
         const int status = std::system(command.c_str());
         errors = read("err.txt");
         output = read("out.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Starts combwork in the background as run() does (stderr in `errName`); its pid.
+    pid_t start(const std::string& arguments, const std::string& errName) {
+        const std::string command =
+            "cd '" + dir.path() + "' && exec '" COMBWORK_EXECUTABLE "' --data-dir '" +
+            dir.file("data") + "' " + arguments + " >/dev/null 2>'" + dir.file(errName) + "'";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return child;
+    }
+
+    // Waits (at most `limit`) until the file holds `text`.
+    bool waitForText(const std::string& name, const std::string& text,
+                     std::chrono::seconds limit) const {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (read(name).find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    // The exit status, or -1 when it has not ended within `limit` (it is then killed).
+    static int waitForExit(pid_t child, std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -90,6 +137,41 @@ TEST_F(CombworkTest, HelpVersionAndBadFlags) {
     EXPECT_EQ(output.rfind("combwork ", 0), 0u) << output;
     EXPECT_EQ(run("--window tiny"), 2);
     EXPECT_NE(errors.find("WIDTHxHEIGHT"), std::string::npos) << errors;
+}
+
+TEST_F(CombworkTest, ASecondGameOnTheSameDataSaysSoAndEnds) {
+    dir.write("s.txt", "wait 60\nquit\n");
+    const pid_t first = start("--fixed-step --window 400x640 --script s.txt", "first.txt");
+    ASSERT_TRUE(waitForText("first.txt", "native start", std::chrono::seconds(30)));
+
+    EXPECT_EQ(run("--fixed-step --window 400x640 --script s.txt"), 1);
+    EXPECT_NE(errors.find("already running"), std::string::npos) << errors;
+
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(waitForExit(first, std::chrono::seconds(30)), 128 + SIGTERM);
+    dir.write("quick.txt", "wait 0.1\nquit\n");
+    EXPECT_EQ(run("--fixed-step --window 400x640 --script quick.txt"), 0)
+        << "the data is free once the first game has ended: " << errors;
+}
+
+// The first flush of the session (the splash counts it) meets a full disk and
+// stays in memory; SIGTERM ends the game with it written.
+TEST_F(CombworkTest, SigtermEndsTheGameWithWhatItHeldWritten) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    std::filesystem::create_directories(dir.file("data"));
+    std::filesystem::create_symlink("/dev/full", dir.file("data/settings.dat.tmp"));
+    dir.write("s.txt", "wait 60\nquit\n");
+    const pid_t game = start("--fixed-step --window 400x640 --script s.txt", "err.txt");
+    ASSERT_TRUE(waitForText("err.txt", "cannot be saved", std::chrono::seconds(30)))
+        << read("err.txt");
+
+    ::kill(game, SIGTERM);
+    EXPECT_EQ(waitForExit(game, std::chrono::seconds(30)), 128 + SIGTERM) << read("err.txt");
+    engine::SettingsStore::getInstance()->setStorageDirectory(dir.file("data"));
+    EXPECT_EQ(engine::SettingsStore::getInstance()->getIntegerForKey("session_count"), 1);
+    engine::SettingsStore::destroyInstance();
 }
 
 TEST_F(CombworkTest, UnreadableConfigFileStopsTheStart) {

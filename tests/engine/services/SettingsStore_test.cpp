@@ -2,24 +2,39 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
 
 #include "TempDir.h"
+#include "engine/backend/headless/RecordingPlatform.h"
+#include "engine/services/DataDirLock.h"
 
 namespace engine {
 namespace {
 
 class SettingsStoreTest : public testing::Test {
   protected:
-    void SetUp() override { reopen(); }
-    void TearDown() override { SettingsStore::destroyInstance(); }
+    void SetUp() override {
+        auto recorder = std::make_unique<RecordingPlatform>();
+        platform = recorder.get();
+        setPlatform(std::move(recorder));
+        reopen();
+    }
+    void TearDown() override {
+        SettingsStore::destroyInstance();
+        setPlatform(nullptr);
+    }
 
     // Drops the store as a restart of the game would, and reads the file again.
     SettingsStore& reopen() {
@@ -46,7 +61,16 @@ class SettingsStoreTest : public testing::Test {
         return out.str();
     }
 
+    // Flushes a store whose only value is the coin count, as one session would.
+    void flushCoins(int coins) {
+        SettingsStore::getInstance()->setIntegerForKey("user_coins_count", coins);
+        ASSERT_TRUE(SettingsStore::getInstance()->flush());
+    }
+
+    [[nodiscard]] size_t messageCount() const { return platform->messageBoxes().size(); }
+
     TempDir dir;
+    RecordingPlatform* platform = nullptr;
 };
 
 TEST_F(SettingsStoreTest, MissingKeysGiveTheDefaults) {
@@ -147,6 +171,214 @@ TEST_F(SettingsStoreTest, EachDamagedFileIsKeptUnderItsOwnName) {
     EXPECT_EQ(damagedFiles().size(), 3u);
 }
 
+TEST_F(SettingsStoreTest, OneChangedByteFallsBackToThePreviousFlush) {
+    flushCoins(10);
+    flushCoins(20);
+    EXPECT_EQ(contentsOf(dir.file("settings.dat.bak")).find("2:10") != std::string::npos, true);
+    std::string damaged = contentsOf(dir.file("settings.dat"));
+    damaged[damaged.find("2:20") + 2] = '3';
+    dir.write("settings.dat", damaged);
+
+    EXPECT_EQ(reopen().getIntegerForKey("user_coins_count"), 10);
+    EXPECT_EQ(damagedFiles().size(), 1u);
+    // The backup is put back at once: a start that changes nothing still finds it.
+    EXPECT_EQ(reopen().getIntegerForKey("user_coins_count"), 10);
+    EXPECT_EQ(damagedFiles().size(), 1u);
+    EXPECT_EQ(messageCount(), 0u);
+}
+
+TEST_F(SettingsStoreTest, ADamagedBackupGivesTheDefaultsAndGoes) {
+    flushCoins(10);
+    flushCoins(20);
+    dir.write("settings.dat", "garbage");
+    dir.write("settings.dat.bak", "garbage too");
+
+    EXPECT_EQ(reopen().getIntegerForKey("user_coins_count", -1), -1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("settings.dat.bak")));
+    flushCoins(30);
+    flushCoins(40);
+    EXPECT_EQ(reopen().getIntegerForKey("user_coins_count"), 40);
+}
+
+TEST_F(SettingsStoreTest, OnlyTheNewestDamagedFilesAreKept) {
+    std::vector<std::string> contents;
+    for (int i = 0; i < SettingsStore::kMaxDamagedFiles + 3; ++i) {
+        contents.push_back("garbage " + std::to_string(i));
+        dir.write("settings.dat", contents.back());
+        reopen().getIntegerForKey("a");
+    }
+    std::vector<std::string> kept;
+    for (const std::string& path : damagedFiles()) {
+        kept.push_back(contentsOf(path));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, std::vector<std::string>(contents.end() - SettingsStore::kMaxDamagedFiles,
+                                             contents.end()));
+}
+
+// Takes every free file descriptor (under a small limit) until released, as a
+// game that leaks sockets would.
+class DescriptorsUsedUp {
+  public:
+    DescriptorsUsedUp() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit low = saved_;
+        low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 256);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd = ::dup(STDERR_FILENO); fd >= 0; fd = ::dup(STDERR_FILENO)) {
+            taken_.push_back(fd);
+        }
+    }
+    ~DescriptorsUsedUp() { release(); }
+    DescriptorsUsedUp(const DescriptorsUsedUp&) = delete;
+    DescriptorsUsedUp& operator=(const DescriptorsUsedUp&) = delete;
+
+    void release() {
+        for (const int fd : taken_) {
+            ::close(fd);
+        }
+        taken_.clear();
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+
+  private:
+    rlimit saved_{};
+    std::vector<int> taken_;
+};
+
+// The sanitizers' type checks may need a descriptor the first time they meet
+// a class: everything the store calls while descriptors are used up is met first.
+void meetThePlatformFirst() {
+    (void)platform().currentLanguageCode();
+}
+
+TEST_F(SettingsStoreTest, APassingReadErrorIsTriedAgain) {
+    flushCoins(70);
+    reopen();
+    meetThePlatformFirst();
+    std::optional<DescriptorsUsedUp> used;
+    std::atomic<bool> usedUp{false};
+    std::thread freer([&] {
+        while (!usedUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        used->release();
+    });
+    used.emplace();
+    usedUp = true;
+    const int coins = SettingsStore::getInstance()->getIntegerForKey("user_coins_count");
+    freer.join();
+
+    EXPECT_EQ(coins, 70);
+    EXPECT_TRUE(damagedFiles().empty());
+    EXPECT_EQ(messageCount(), 0u);
+}
+
+TEST_F(SettingsStoreTest, AReadErrorThatStaysLeavesTheFileAloneAndSaysSo) {
+    flushCoins(70);
+    const std::string before = contentsOf(dir.file("settings.dat"));
+    SettingsStore& store = reopen();
+    meetThePlatformFirst();
+    {
+        DescriptorsUsedUp used;
+        EXPECT_EQ(store.getIntegerForKey("user_coins_count", -1), -1);
+    }
+    EXPECT_FALSE(store.isSaving());
+    store.setIntegerForKey("user_coins_count", 5);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush());
+
+    ASSERT_EQ(messageCount(), 1u);
+    EXPECT_EQ(platform->messageBoxes()[0].title, "Error!");
+    EXPECT_NE(platform->messageBoxes()[0].message.find("cannot be read"), std::string::npos);
+    EXPECT_EQ(contentsOf(dir.file("settings.dat")), before);
+    EXPECT_TRUE(damagedFiles().empty());
+    EXPECT_EQ(reopen().getIntegerForKey("user_coins_count"), 70);
+}
+
+// /dev/full fails every write with ENOSPC, as a full disk does; the store's
+// temporary file pointing there makes the next flush meet it.
+TEST_F(SettingsStoreTest, AFullDiskKeepsTheValuesTellsOnceAndTriesAgain) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    flushCoins(10);
+    const auto fillTheDisk = [this] {
+        std::filesystem::create_symlink("/dev/full", dir.file("settings.dat.tmp"));
+    };
+    SettingsStore& store = *SettingsStore::getInstance();
+    fillTheDisk();
+    store.setIntegerForKey("user_coins_count", 11);
+    EXPECT_FALSE(store.flush());
+    fillTheDisk();
+    store.setIntegerForKey("user_coins_count", 12);
+    EXPECT_FALSE(store.flush());
+
+    ASSERT_EQ(messageCount(), 1u);
+    EXPECT_NE(platform->messageBoxes()[0].message.find(std::strerror(ENOSPC)), std::string::npos);
+    EXPECT_EQ(store.getIntegerForKey("user_coins_count"), 12);
+    EXPECT_NE(contentsOf(dir.file("settings.dat")).find("2:10"), std::string::npos);
+
+    EXPECT_TRUE(store.flush());
+    fillTheDisk();
+    store.setIntegerForKey("user_coins_count", 13);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(messageCount(), 2u) << "a new failure after a good flush is told again";
+    EXPECT_EQ(reopen().getIntegerForKey("user_coins_count"), 12);
+}
+
+TEST_F(SettingsStoreTest, ADirectoryHeldByAnotherGameIsNeverWritten) {
+    SettingsStore::destroyInstance();
+    {
+        const DataDirLock other(dir.path());
+        ASSERT_EQ(other.getState(), DataDirLock::State::Held);
+        SettingsStore& store = reopen();
+        EXPECT_FALSE(store.ownsStorageDirectory());
+        store.setIntegerForKey("user_coins_count", 5);
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(std::filesystem::exists(store.getFilePath()));
+        SettingsStore::destroyInstance();
+    }
+    SettingsStore& store = reopen();
+    EXPECT_TRUE(store.ownsStorageDirectory());
+    store.setIntegerForKey("user_coins_count", 5);
+    EXPECT_TRUE(store.flush());
+}
+
+TEST(DataDirLockTest, HeldUntilItsOwnerGoesInThisProcessOrAnother) {
+    TempDir dir;
+    {
+        const DataDirLock first(dir.path());
+        EXPECT_EQ(first.getState(), DataDirLock::State::Held);
+        EXPECT_EQ(DataDirLock(dir.path()).getState(), DataDirLock::State::InUse);
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const DataDirLock held(dir.path());
+        const char state = held.getState() == DataDirLock::State::Held ? 'h' : 'x';
+        if (::write(ready[1], &state, 1) != 1) {
+            ::_exit(2);
+        }
+        ::pause();
+        ::_exit(0);
+    }
+    char state = 0;
+    ASSERT_EQ(::read(ready[0], &state, 1), 1);
+    EXPECT_EQ(state, 'h');
+    EXPECT_EQ(DataDirLock(dir.path()).getState(), DataDirLock::State::InUse);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(DataDirLock(dir.path()).getState(), DataDirLock::State::Held)
+        << "a killed holder lets go";
+    EXPECT_EQ(DataDirLock(dir.file("made/on/the/way")).getState(), DataDirLock::State::Held);
+}
+
 // The child sets and flushes values in a loop and reports each completed flush
 // through a pipe; the parent kills it with SIGKILL at a random moment. Slot
 // k % kSlots holds k and "last" holds k, so after the kill the file must hold
@@ -176,6 +408,8 @@ TEST_F(SettingsStoreTest, KillDuringABurstOfFlushesKeepsEveryFlushedValue) {
     for (int run = 0; run < kRuns; ++run) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
+        // The child is the game now: it must find the directory free.
+        SettingsStore::destroyInstance();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -213,6 +447,10 @@ TEST_F(SettingsStoreTest, KillDuringABurstOfFlushesKeepsEveryFlushedValue) {
         }
         ASSERT_EQ(store.getStringForKey("padding").size(), static_cast<size_t>(last % 300));
         ASSERT_TRUE(damagedFiles().empty()) << "run " << run;
+        if (std::filesystem::exists(dir.file("settings.dat.bak"))) {
+            ASSERT_TRUE(parseSettings(contentsOf(dir.file("settings.dat.bak"))))
+                << "the backup is whole too, run " << run;
+        }
     }
     EXPECT_GT(lastReported, kRuns);
 }

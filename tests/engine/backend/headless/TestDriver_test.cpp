@@ -13,6 +13,7 @@
 #include "engine/backend/headless/RecordingPlatform.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/DataDirLock.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/JavaBridge.h"
 #include "engine/services/Platform.h"
@@ -297,6 +298,9 @@ TEST(TestDriverTest, RestartStartsAFreshAppOnTheSameData) {
     EXPECT_EQ(driver.find("old"), nullptr);
     EXPECT_EQ(SettingsStore::getInstance()->getIntegerForKey("launches"), 2);
     EXPECT_EQ(SettingsStore::getInstance()->getStringForKey("unflushed"), "");
+    // The old app let go of the data, the new one holds it.
+    EXPECT_TRUE(SettingsStore::getInstance()->ownsStorageDirectory());
+    EXPECT_EQ(DataDirLock(driver.getDataDir()).getState(), DataDirLock::State::InUse);
     EXPECT_GT(wallClock().nowMs(), clockBefore);
     // The device keeps what it recorded.
     EXPECT_EQ(driver.platform().messageBoxes().size(), 1u);
