@@ -20,9 +20,16 @@ bool Image::initWithData(const uint8_t* data, size_t size) {
     if (png_image_begin_read_from_memory(&image, data, size) == 0) {
         return false;
     }
+    // Checked before anything is allocated: the header alone can ask for gigabytes.
+    if (image.width == 0 || image.height == 0 || image.width > uint32_t(kMaxSidePixels) ||
+        image.height > uint32_t(kMaxSidePixels)) {
+        png_image_free(&image);
+        return false;
+    }
     image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+    const auto rowBytes = size_t(image.width) * 4;
+    std::vector<uint8_t> pixels(rowBytes * size_t(image.height));
+    if (png_image_finish_read(&image, nullptr, pixels.data(), png_int_32(rowBytes), nullptr) == 0) {
         png_image_free(&image);
         return false;
     }

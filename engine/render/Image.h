@@ -13,9 +13,13 @@ namespace engine {
 // decoding and encoding touch no shared state, so worker threads may use it.
 class Image {
   public:
+    // The largest side a decoded image may have: what GPUs can hold as a texture.
+    static constexpr int kMaxSidePixels = 8192;
+
     // Reads a PNG found through FileUtils (main thread: FileUtils is not thread-safe).
     bool initWithFile(const std::string& filename);
     // Decodes PNG bytes (any bit depth and colour type; the result is RGBA8).
+    // False for an image wider or higher than kMaxSidePixels.
     bool initWithData(const uint8_t* data, size_t size);
     // Takes RGBA8 pixels as they are (width × height × 4 bytes).
     bool initWithRawData(std::vector<uint8_t> rgba, int width, int height);

@@ -19,13 +19,19 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::optional<Image> decodeFile(const std::string& path) {
-    const std::vector<uint8_t> bytes = readWholeFile(path);
-    Image image;
-    if (bytes.empty() || !image.initWithData(bytes.data(), bytes.size())) {
+// Nothing may escape a worker thread: that would end the game. A file that
+// cannot be read, decoded or held in memory is just not an image.
+std::optional<Image> decodeFile(const std::string& path) noexcept {
+    try {
+        const std::vector<uint8_t> bytes = readWholeFile(path);
+        Image image;
+        if (bytes.empty() || !image.initWithData(bytes.data(), bytes.size())) {
+            return std::nullopt;
+        }
+        return image;
+    } catch (...) {
         return std::nullopt;
     }
-    return image;
 }
 
 }  // namespace

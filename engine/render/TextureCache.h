@@ -23,7 +23,8 @@ class Scheduler;
 // addImageAsync decodes on a small pool of worker threads; the upload and the
 // callback happen on the main thread (through the scheduler's main-thread
 // queue), in the order the requests were made. A file that cannot be read or
-// decoded gives a null texture to its callback.
+// decoded, or is too large to be a texture, gives a null texture to its
+// callback; a worker never lets an error escape.
 class TextureCache {
   public:
     using Callback = std::function<void(Texture2D*)>;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 
 #include "engine/services/PlistReader.h"
 
@@ -130,6 +132,25 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         }
     }
     return {};
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& directory) const {
+    std::string prefix = directory;
+    if (!prefix.empty() && prefix.back() != '/') {
+        prefix += '/';
+    }
+    std::set<std::string> names;
+    const std::vector<std::string> roots =
+        searchPaths_.empty() ? std::vector<std::string>{""} : searchPaths_;
+    for (const std::string& root : roots) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(root + prefix, error)) {
+            if (entry.is_regular_file(error)) {
+                names.insert(prefix + entry.path().filename().string());
+            }
+        }
+    }
+    return {names.begin(), names.end()};
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {

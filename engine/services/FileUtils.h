@@ -41,6 +41,10 @@ class FileUtils {
     bool isFileExist(const std::string& filename) const;
     static bool isAbsolutePath(const std::string& path);
 
+    // The names ("directory/file") of the regular files in `directory` under
+    // any search path, each once, sorted.
+    std::vector<std::string> listFiles(const std::string& directory) const;
+
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
     // Empty when the file is missing, malformed, or its root is of another kind.

@@ -14,6 +14,7 @@ constexpr float k26Dot6 = 64.0f;
 constexpr float k16Dot16 = 65536.0f;
 // Unhinted outlines keep shapes and advances consistent with the layout.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING;
+constexpr FT_Pos kMaxGlyphSidePixels = 2048;
 
 // Owns an FT_Glyph for the length of one rasterisation.
 struct GlyphHolder {
@@ -139,6 +140,12 @@ GlyphBitmap FontFace::rasterize(char32_t character, int outlinePixels) const {
             return result;
         }
     }
+    // A damaged font can describe a glyph of any size; none of ours comes near this.
+    FT_BBox box{};
+    FT_Glyph_Get_CBox(holder.glyph, FT_GLYPH_BBOX_PIXELS, &box);
+    if (box.xMax - box.xMin > kMaxGlyphSidePixels || box.yMax - box.yMin > kMaxGlyphSidePixels) {
+        return result;
+    }
     if (FT_Glyph_To_Bitmap(&holder.glyph, FT_RENDER_MODE_NORMAL, nullptr, /*destroy=*/1) != 0) {
         return result;
     }
@@ -147,15 +154,22 @@ GlyphBitmap FontFace::rasterize(char32_t character, int outlinePixels) const {
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
         return result;
     }
-    result.width = static_cast<int>(bitmap.width);
-    result.height = static_cast<int>(bitmap.rows);
     result.left = bitmapGlyph->left;
     result.top = bitmapGlyph->top;
+    // A glyph with no pixels (a space, or a hairline of no width) has no buffer to copy.
+    if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr) {
+        return result;
+    }
+    result.width = static_cast<int>(bitmap.width);
+    result.height = static_cast<int>(bitmap.rows);
     result.coverage.resize(size_t(result.width) * size_t(result.height));
+    // A negative pitch stores the rows bottom up.
+    const ptrdiff_t pitch = bitmap.pitch;
+    const unsigned char* topRow =
+        pitch >= 0 ? bitmap.buffer : bitmap.buffer - pitch * (result.height - 1);
     for (int row = 0; row < result.height; ++row) {
         std::memcpy(result.coverage.data() + size_t(row) * size_t(result.width),
-                    bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch,
-                    size_t(result.width));
+                    topRow + pitch * row, size_t(result.width));
     }
     return result;
 }

@@ -49,6 +49,8 @@ class FontFace : public Ref {
 
     // outlinePixels 0 gives the glyph itself; otherwise its outline: the glyph
     // grown by outlinePixels on every side, meant to be drawn under the fill.
+    // Empty for a glyph without pixels, and for one over 2048 pixels a side
+    // (only a damaged font has those).
     GlyphBitmap rasterize(char32_t character, int outlinePixels) const;
 
   private:

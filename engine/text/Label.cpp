@@ -3,7 +3,6 @@
 #include "engine/app/Director.h"
 #include "engine/render/QuadGeometry.h"
 #include "engine/scene/Sprite.h"
-#include "engine/services/FileUtils.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/Utf8.h"
 
@@ -84,12 +83,10 @@ bool Label::initWithTTF(const TTFConfig& config, const std::string& text, TextHA
 
 bool Label::setTTFConfig(const TTFConfig& config) {
     config_ = config;
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(config.fontFilePath);
     // Glyphs are rasterised at the art's density so they stay sharp on screen.
     const float pixelsPerPoint = Director::getInstance()->getContentScaleFactor();
-    atlas_ = path.empty() ? nullptr
-                          : FontAtlasCache::getInstance()->getFontAtlas(path, config.fontSize,
-                                                                        pixelsPerPoint);
+    atlas_ = FontAtlasCache::getInstance()->findFontAtlas(config.fontFilePath, config.fontSize,
+                                                          pixelsPerPoint);
     relayout();
     return atlas_ != nullptr;
 }

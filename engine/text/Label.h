@@ -38,7 +38,8 @@ struct TTFConfig {
 class Label : public Node {
   public:
     static RefPtr<Label> create();
-    // Null when the font file cannot be found or opened.
+    // Null when neither the font file nor any fallback font (FontAtlasCache)
+    // can be found and opened.
     static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
                                        float fontSize, const Size& dimensions = Size(),
                                        TextHAlignment hAlignment = TextHAlignment::Left,
@@ -50,7 +51,8 @@ class Label : public Node {
                      TextHAlignment hAlignment = TextHAlignment::Left, float maxLineWidth = 0);
     const char* getTypeName() const override { return "Label"; }
 
-    // False (and no text drawn) when the font cannot be found or opened.
+    // A font that cannot be loaded is replaced by a fallback font; false (and
+    // no text drawn) when none can be.
     bool setTTFConfig(const TTFConfig& config);
     const TTFConfig& getTTFConfig() const { return config_; }
     bool hasFont() const { return atlas_ != nullptr; }

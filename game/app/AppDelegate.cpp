@@ -7,6 +7,7 @@
 #include "engine/app/View.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
+#include "game/app/FontFallbacks.h"
 #include "game/scenes/SplashScene.h"
 
 namespace {
@@ -60,6 +61,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The game names its fonts by their original file names; the table maps them
     // to the files shipped.
     engine::FileUtils::getInstance()->loadFilenameLookupDictionaryFromFile(kFilenameLookupFile);
+    installFontFallbacks();
     director->runWithScene(SplashScene::createScene());
     return true;
 }

@@ -10,6 +10,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/services/Platform.h"
 #include "engine/services/SettingsStore.h"
 #include "game/app/GameManager.h"
 #include "game/content/ChallengeManager.h"
@@ -67,11 +68,18 @@ bool SplashScene::init() {
     loadedCount_ = 0;
     totalToLoad_ = kTotalToLoad;
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
-    auto arrived = [this](engine::Texture2D* texture) { textureLoadedCallBack(texture); };
+    const auto load = [this, textures](const std::string& image) {
+        textures->addImageAsync(image, [this, image](engine::Texture2D* texture) {
+            if (!texture) {
+                unloadable_.push_back(image);
+            }
+            textureLoadedCallBack(texture);
+        });
+    };
     for (int i = 1; i <= kSheetCount; ++i) {
-        textures->addImageAsync(sheetName(i, ".png"), arrived);
+        load(sheetName(i, ".png"));
     }
-    textures->addImageAsync("pngFiles/star_burst.png", arrived);
+    load("pngFiles/star_burst.png");
     return true;
 }
 
@@ -128,9 +136,26 @@ void SplashScene::textureLoadedCallBack(engine::Texture2D* /*texture*/) {
         return;
     }
     for (int i = 1; i <= kSheetCount; ++i) {
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheetName(i, ".plist"));
+        const std::string sheet = sheetName(i, ".plist");
+        if (!engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) {
+            unloadable_.push_back(sheet);
+        }
     }
+    reportUnloadableArt();
     scheduleOnce([this](float dt) { sheduleCallback(dt); }, 0, "splash_hand_over");
+}
+
+// Missing art would leave invisible pieces and buttons: the player is told
+// which files, once, and the game goes on with what it has.
+void SplashScene::reportUnloadableArt() const {
+    if (unloadable_.empty()) {
+        return;
+    }
+    std::string files;
+    for (const std::string& name : unloadable_) {
+        files += (files.empty() ? "" : ", ") + name;
+    }
+    engine::platform().messageBox("Game art cannot be loaded: " + files, "Error!");
 }
 
 void SplashScene::sheduleCallback(float /*dt*/) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/events/Event.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -11,8 +14,9 @@ class Texture2D;
 // The first screen: the studio logo and a brain with two turning gears while
 // the shared services start, the session is counted, the sounds are preloaded
 // and the sprite sheets load in the background. Once every texture has arrived
-// and the sheets are registered it hands over to the consent or home screen.
-// The back key ends the application.
+// and the sheets are registered it hands over to the consent or home screen;
+// art that could not be loaded is named in an error box first. The back key
+// ends the application.
 class SplashScene : public engine::LayerColor {
   public:
     static engine::RefPtr<engine::Scene> createScene();
@@ -32,7 +36,9 @@ class SplashScene : public engine::LayerColor {
   private:
     SplashScene() = default;
     void addBrainAndGears(float logoTop);
+    void reportUnloadableArt() const;
 
     int loadedCount_ = 0;
     int totalToLoad_ = kTotalToLoad;
+    std::vector<std::string> unloadable_;  // images and sheets that failed, in order
 };

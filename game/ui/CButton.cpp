@@ -82,10 +82,12 @@ engine::Label* CButton::addText(const std::string& text, uint32_t color, float f
                                 engine::Vec2 position, engine::Vec2 anchor, float maxWidth) {
     const engine::Size size = getContentSize();
     const float points = fontSize == 0 ? 0.35f * size.height : fontSize;
-    auto label = engine::Label::createWithTTF(text, fontFile, points);
-    if (!label) {
-        return nullptr;
-    }
+    engine::TTFConfig config;
+    config.fontFilePath = fontFile;
+    config.fontSize = points;
+    // Made even when no font at all can be loaded: callers place things by it.
+    auto label = engine::Label::create();
+    label->initWithTTF(config, text);
     label->setTextColor(engine::Color4B(engine::Color3B::fromRGB(color), 255));
     label->setHorizontalAlignment(hAlign);
     label->setPosition(size.width * position.x, size.height * position.y);

@@ -28,6 +28,7 @@ class CButton : public engine::ImageView {
     void setOverStateScale(float factor);
     // A label on the button; position is a fraction of the button's size; size 0
     // means 0.35 × the button's height; maxWidth > 0 shrinks a wider label.
+    // Never null: a font that cannot be loaded falls back to another one.
     engine::Label* addText(const std::string& text, uint32_t color, float fontSize,
                            const std::string& fontFile, engine::TextHAlignment hAlign,
                            engine::Vec2 position, engine::Vec2 anchor, float maxWidth);

@@ -10,6 +10,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/services/FileUtils.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/FontFallbacks.h"
 #include "game/app/GameServices.h"
 
 // The game headless without its splash, for tests and benchmarks of single
@@ -30,6 +31,7 @@ inline std::unique_ptr<engine::TestDriver> startHeadlessGame(engine::Size frame,
             AppDelegate::kFilenameLookupFile)) {
         return nullptr;
     }
+    installFontFallbacks();
     for (int sheet = 1; sheet <= 7; ++sheet) {
         char plist[48];
         std::snprintf(plist, sizeof plist, "pListFiles/game-assets-%d.plist", sheet);

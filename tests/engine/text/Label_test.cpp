@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/actions/DelayTime.h"
@@ -327,6 +329,56 @@ TEST_F(LabelTest, LettersBounceWithActionsInARunningScene) {
         EXPECT_NEAR(back[i].topLeft.position.x, home[i].topLeft.position.x, 0.01) << i;
         EXPECT_NEAR(back[i].topLeft.position.y, home[i].topLeft.position.y, 0.01) << i;
     }
+}
+
+struct FallbackCase {
+    const char* name;
+    bool damagedFile;  // the font file is there, but garbage
+};
+
+class FontFallback : public LabelTest, public ::testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(FontFallback, ALabelWhoseFontCannotLoadUsesTheFirstFallbackThatCanAndSaysSoOnce) {
+    const std::string dir = ::testing::TempDir() + "combwork-fonts-" + GetParam().name;
+    std::string broken = dir + "/broken.ttf";
+    if (GetParam().damagedFile) {
+        std::filesystem::create_directories(dir);
+        std::ofstream(broken) << "not a font";
+    } else {
+        broken = dir + "/missing.ttf";
+    }
+    FontAtlasCache::getInstance()->setFallbackFonts({dir + "/also-missing.ttf", testFontPath()});
+
+    ::testing::internal::CaptureStderr();
+    RefPtr<Label> first = Label::createWithTTF("Play", broken, kFontSize);
+    RefPtr<Label> second = Label::createWithTTF("Levels", broken, kFontSize);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->hasFont());
+    EXPECT_EQ(first->getContentSize().width, makeLabel("Play")->getContentSize().width);
+    EXPECT_EQ(drawnQuads(*first).size(), 4u);
+    EXPECT_NE(said.find(broken), std::string::npos) << said;
+    EXPECT_EQ(said.find(broken), said.rfind(broken)) << "said once: " << said;
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, FontFallback,
+                         ::testing::Values(FallbackCase{"Missing", false},
+                                           FallbackCase{"Damaged", true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(LabelTest, WithoutAnyLoadableFontALabelIsEmptyButThere) {
+    FontAtlasCache::getInstance()->setFallbackFonts({"/nowhere/a.ttf"});
+    auto label = Label::create();
+    TTFConfig config;
+    config.fontFilePath = "/nowhere/b.ttf";
+    EXPECT_FALSE(label->setTTFConfig(config));
+    label->setString("Play");
+    EXPECT_FALSE(label->hasFont());
+    EXPECT_TRUE(drawnQuads(*label).empty());
+    EXPECT_EQ(Label::createWithTTF("Play", "/nowhere/b.ttf", kFontSize), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/text/FontAtlasCache.h"
 #include "game/app/GameManager.h"
 #include "tests/game/HeadlessGameTest.h"
 
@@ -115,6 +116,17 @@ TEST_F(CButtonTest, AddTextSizesTheLabelFromTheButtonAndOnlyEverShrinksIt) {
                         {0.5f, 0.5f}, 0);
     EXPECT_FLOAT_EQ(sized->getTTFConfig().fontSize, 24);
     EXPECT_EQ(sized->getHorizontalAlignment(), engine::TextHAlignment::Left);
+}
+
+TEST_F(CButtonTest, AddTextGivesALabelEvenWhenNoFontCanBeLoaded) {
+    engine::FontAtlasCache::getInstance()->setFallbackFonts({"fonts/also-missing.ttf"});
+    addButton();
+    engine::Label* label = button->addText("Play", 0xFFFFFF, 0, "fonts/missing.ttf",
+                                           engine::TextHAlignment::Left, {0, 0.5f}, {0, 0.5f}, 0);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->hasFont());
+    EXPECT_EQ(label->getParent(), button);
+    EXPECT_EQ(label->getString(), "Play");
 }
 
 }  // namespace
