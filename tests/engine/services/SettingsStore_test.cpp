@@ -275,23 +275,72 @@ TEST_F(SettingsStoreTest, APassingReadErrorIsTriedAgain) {
     EXPECT_EQ(messageCount(), 0u);
 }
 
+// What a store that could not read its file did, seen from a child process.
+struct UnreadableFileReport {
+    int coins = 0;
+    bool saving = true;
+    bool firstFlush = true;
+    bool secondFlush = true;
+    int messages = 0;
+    bool toldCannotRead = false;
+};
+
+// A read error that does not pass: access denied. As root the child drops to
+// "nobody" first (root reads anything), which also shuts it out of the folder.
+UnreadableFileReport readUnreadableFile(const std::string& directory) {
+    int report[2];
+    if (::pipe(report) != 0) {
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(2);
+        }
+        auto recorder = std::make_unique<RecordingPlatform>();
+        RecordingPlatform& seen = *recorder;
+        setPlatform(std::move(recorder));
+        SettingsStore& store = *SettingsStore::getInstance();
+        store.setStorageDirectory(directory);
+        UnreadableFileReport found;
+        found.coins = store.getIntegerForKey("user_coins_count", -1);
+        found.saving = store.isSaving();
+        store.setIntegerForKey("user_coins_count", 5);
+        found.firstFlush = store.flush();
+        found.secondFlush = store.flush();
+        found.messages = int(seen.messageBoxes().size());
+        found.toldCannotRead =
+            found.messages > 0 && seen.messageBoxes()[0].title == "Error!" &&
+            seen.messageBoxes()[0].message.find("cannot be read") != std::string::npos;
+        const bool sent = ::write(report[1], &found, sizeof found) == sizeof found;
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(report[1]);
+    UnreadableFileReport found;
+    const bool got = ::read(report[0], &found, sizeof found) == sizeof found;
+    ::close(report[0]);
+    ::waitpid(child, nullptr, 0);
+    if (!got) {
+        found.messages = -1;
+    }
+    return found;
+}
+
 TEST_F(SettingsStoreTest, AReadErrorThatStaysLeavesTheFileAloneAndSaysSo) {
     flushCoins(70);
     const std::string before = contentsOf(dir.file("settings.dat"));
-    SettingsStore& store = reopen();
-    meetThePlatformFirst();
-    {
-        DescriptorsUsedUp used;
-        EXPECT_EQ(store.getIntegerForKey("user_coins_count", -1), -1);
-    }
-    EXPECT_FALSE(store.isSaving());
-    store.setIntegerForKey("user_coins_count", 5);
-    EXPECT_FALSE(store.flush());
-    EXPECT_FALSE(store.flush());
+    SettingsStore::destroyInstance();
+    std::filesystem::permissions(dir.file("settings.dat"), std::filesystem::perms::none);
 
-    ASSERT_EQ(messageCount(), 1u);
-    EXPECT_EQ(platform->messageBoxes()[0].title, "Error!");
-    EXPECT_NE(platform->messageBoxes()[0].message.find("cannot be read"), std::string::npos);
+    const UnreadableFileReport found = readUnreadableFile(dir.path());
+    std::filesystem::permissions(dir.file("settings.dat"), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write);
+    EXPECT_EQ(found.coins, -1);
+    EXPECT_FALSE(found.saving);
+    EXPECT_FALSE(found.firstFlush);
+    EXPECT_FALSE(found.secondFlush);
+    EXPECT_EQ(found.messages, 1);
+    EXPECT_TRUE(found.toldCannotRead);
     EXPECT_EQ(contentsOf(dir.file("settings.dat")), before);
     EXPECT_TRUE(damagedFiles().empty());
     EXPECT_EQ(reopen().getIntegerForKey("user_coins_count"), 70);
