@@ -1,12 +1,13 @@
 #include "game/content/ChallengeManager.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
 
 #include "engine/app/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/MonotonicClock.h"
 #include "engine/services/Platform.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/SettingsWriteGroup.h"
@@ -14,7 +15,10 @@
 #include "game/app/AppConfig.h"
 #include "game/app/DDNAManager.h"
 #include "game/app/GameManager.h"
+#include "game/content/ChallengeWeek.h"
+#include "game/content/ChallengesMetadata.h"
 #include "game/content/PuzzleManager.h"
+#include "game/content/TimeServerReply.h"
 
 namespace {
 
@@ -47,8 +51,12 @@ void store(const char* key, T value) {
     settings().flush();
 }
 
-int64_t clockSeconds() {
+int64_t wallClockSeconds() {
     return engine::wallClock().nowMs() / 1000;
+}
+
+int64_t monotonicSeconds() {
+    return engine::monotonicClock().nowMs() / 1000;
 }
 
 engine::Scheduler& scheduler() {
@@ -80,8 +88,8 @@ void ChallengeManager::destroyInstance() {
 }
 
 ChallengeManager::ChallengeManager()
-    : epochTimeNow_(int32_t(clockSeconds())),
-      lastClockSeconds_(clockSeconds()),
+    : epochTimeNow_(int32_t(wallClockSeconds())),
+      lastClockSeconds_(monotonicSeconds()),
       referenceWeekStart_(referenceWeekStart()) {
     challengesDoc_.SetArray();
 }
@@ -99,10 +107,7 @@ bool ChallengeManager::init() {
         engine::platform().messageBox("Challenges Metadata not exists", "Error!");
         return false;
     }
-    const std::string text = files->getStringFromFile(path);
-    challengesDoc_.Parse(text.data(), text.size());
-    if (challengesDoc_.HasParseError() || !challengesDoc_.IsArray()) {
-        challengesDoc_.SetArray();
+    if (!parseChallengesMetadata(files->getStringFromFile(path), challengesDoc_)) {
         engine::platform().messageBox("Challenges Metadata error", "Error!");
         return false;
     }
@@ -116,48 +121,50 @@ void ChallengeManager::setRewardSchedule(const std::string& text) {
 }
 
 void ChallengeManager::loadCurrentDataTime() {
-    auto request = engine::HttpRequest::create();
-    request->setUrl(appConfig().timeServerUrl + "/time");
-    request->setRequestType(engine::HttpRequest::Type::GET);
-    request->setTag("GET Time");
-    request->setResponseCallback(
-        [this](engine::HttpClient* client, engine::HttpResponse* response) {
-            onDataTimeResponse(client, response);
-        });
-    engine::HttpClient::getInstance()->sendImmediate(request);
-
+    if (!requestInFlight_) {
+        auto request = engine::HttpRequest::create();
+        request->setUrl(appConfig().timeServerUrl + "/time");
+        request->setRequestType(engine::HttpRequest::Type::GET);
+        request->setTag("GET Time");
+        request->setResponseCallback(
+            [this](engine::HttpClient* client, engine::HttpResponse* response) {
+                onDataTimeResponse(client, response);
+            });
+        requestInFlight_ = true;
+        engine::HttpClient::getInstance()->sendImmediate(request);
+    }
     // Re-scheduling a pending key only updates it, so the timeout is never doubled.
-    scheduler().schedule(
-        [this](float) {
-            if (!networkTimeLoaded_) {
-                loadCurrentDataTime();
-            }
-        },
-        this, kTimeServerRetrySec, 0, 0.0f, false, kTimeoutKey);
+    scheduler().schedule([this](float) { onTimeServerTimeout(); }, this, retryDelaySec_, 0, 0.0f,
+                         false, kTimeoutKey);
 }
 
-void ChallengeManager::onDataTimeResponse(engine::HttpClient* /*client*/,
-                                          engine::HttpResponse* response) {
-    if (!response || !response->isSucceed()) {
-        loadCurrentDataTime();
-        return;
-    }
+// No time yet: the last request failed or is still under way. Either way the
+// next wait is longer, and a request still under way is not joined by another.
+void ChallengeManager::onTimeServerTimeout() {
     if (networkTimeLoaded_) {
         return;
     }
-    const std::string body = response->getResponseDataString();
-    rapidjson::Document doc;
-    doc.Parse(body.data(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    retryDelaySec_ = std::min(retryDelaySec_ * 2, kTimeServerMaxRetrySec);
+    loadCurrentDataTime();
+}
+
+// A failure is not asked again here: the pending timeout does that, so a server
+// that fails at once is not asked at the pace of frames.
+void ChallengeManager::onDataTimeResponse(engine::HttpClient* /*client*/,
+                                          engine::HttpResponse* response) {
+    requestInFlight_ = false;
+    if (response == nullptr || !response->isSucceed() || networkTimeLoaded_) {
         return;
     }
-    const auto member = doc.FindMember("dateString");
-    if (member == doc.MemberEnd() || !member->value.IsString()) {
+    const std::optional<int32_t> serverTime =
+        parseTimeServerReply(response->getResponseDataString());
+    if (!serverTime) {
         return;
     }
-    epochTimeNow_ = int32_t(std::strtol(member->value.GetString(), nullptr, 10));
-    lastClockSeconds_ = clockSeconds();
+    epochTimeNow_ = *serverTime;
+    lastClockSeconds_ = monotonicSeconds();
     scheduler().unschedule(kTimeoutKey, this);
+    retryDelaySec_ = kTimeServerRetrySec;
     advanceClock();
     checkPuzzlesAvailability();
     scheduler().schedule([this](float) { updateTimeVariables(); }, this, 1.0f,
@@ -166,7 +173,7 @@ void ChallengeManager::onDataTimeResponse(engine::HttpClient* /*client*/,
 }
 
 void ChallengeManager::advanceClock() {
-    const int64_t now = clockSeconds();
+    const int64_t now = monotonicSeconds();
     epochTimeNow_ = int32_t(epochTimeNow_ + (now - lastClockSeconds_));
     lastClockSeconds_ = now;
 }
@@ -177,22 +184,18 @@ void ChallengeManager::updateTimeVariables() {
 }
 
 void ChallengeManager::checkPuzzlesAvailability() {
-    const std::tm local = getLocalTime();
-    const int days = local.tm_wday >= 3 ? local.tm_wday - 3 : local.tm_wday + 4;
-    // Summed in 64 bits: the time comes from the server, and one near either end
-    // of the 32-bit range must not overflow on the way.
-    const int64_t weekStart = int64_t(epochTimeNow_) - local.tm_hour * 3600 - local.tm_min * 60 -
-                              local.tm_sec - days * 86400;
-    weekStartTime_ = int32_t(weekStart);
-    weekEndTime_ = int32_t(weekStart + kSecondsPerWeek);
-    const int week = int((weekStart - referenceWeekStart_) / kSecondsPerWeek);
-    if (week == getLastUnlockedWeek()) {
+    const ChallengeWeek current = ChallengeWeek::at(epochTimeNow_, referenceWeekStart_);
+    // The bounds of the weeks at either end of the 32-bit range lie outside it
+    // and wrap, as the fields are 32 bits wide.
+    weekStartTime_ = int32_t(current.startTime);
+    weekEndTime_ = int32_t(current.endTime);
+    if (current.index == getLastUnlockedWeek()) {
         return;
     }
     {
         // The new week and its cleared progress are one write.
         const engine::SettingsWriteGroup oneWrite;
-        store(kWeekKey, week);
+        store(kWeekKey, current.index);
         store(kStageKey, 0);
         store(kRewardedKey, 0);
         store(kAllocatedKey, 0);
@@ -225,8 +228,7 @@ const rapidjson::Value* ChallengeManager::currentWeek() const {
         return nullptr;
     }
     const uint32_t index = uint32_t(getLastUnlockedWeek()) % challengesDoc_.Size();
-    const rapidjson::Value& week = challengesDoc_[index];
-    return week.IsArray() ? &week : nullptr;
+    return &challengesDoc_[index];
 }
 
 int ChallengeManager::getTotalStagesCount() const {
@@ -236,8 +238,7 @@ int ChallengeManager::getTotalStagesCount() const {
 
 bool ChallengeManager::parseChallengeFile(int stage) const {
     const rapidjson::Value* week = currentWeek();
-    if (!week || stage < 0 || stage >= int(week->Size()) ||
-        !(*week)[rapidjson::SizeType(stage)].IsInt()) {
+    if (!week || stage < 0 || stage >= int(week->Size())) {
         return false;
     }
     const int puzzle = (*week)[rapidjson::SizeType(stage)].GetInt();

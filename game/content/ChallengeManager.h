@@ -15,8 +15,15 @@ class HttpResponse;
 
 // The weekly challenges: a list of puzzles per week (Wednesday 00:00 to the
 // next, local time), the week taken from the time server and kept running with
-// the device clock. Detects a new week, resets the weekly progress, raises the
+// the device's monotonic clock, so setting the device's time of day moves
+// nothing. Detects a new week, resets the weekly progress, raises the
 // exclamation mark and announces "notif_2". Progress lives in the settings store.
+//
+// The time server is asked with at most one request under way. A request that
+// fails, answers something that is not a time, or is still unanswered when the
+// "timeServerTimeout" timer fires is repeated by that timer: 2 s after the
+// first request, then with the wait doubled each time up to 60 s, and back to
+// 2 s after a success. Owned by its static instance; main thread only.
 class ChallengeManager {
   public:
     static ChallengeManager* getInstance();
@@ -62,21 +69,30 @@ class ChallengeManager {
     int32_t getReferenceWeekStart() const { return referenceWeekStart_; }
     const RewardSchedule& getRewardSchedule() const { return rewardSchedule_; }
 
+    [[nodiscard]] bool isTimeRequestInFlight() const { return requestInFlight_; }
+    // The wait before the timer asks the time server again.
+    [[nodiscard]] float getTimeServerRetrySec() const { return retryDelaySec_; }
+
     static constexpr int32_t kSecondsPerWeek = 604800;
     static constexpr float kTimeServerRetrySec = 2.0f;
+    static constexpr float kTimeServerMaxRetrySec = 60.0f;
 
   private:
     ChallengeManager();
     // The week list in use, or null when the file has no weeks.
     const rapidjson::Value* currentWeek() const;
     void advanceClock();
+    void onTimeServerTimeout();
 
     rapidjson::Document challengesDoc_;
     int32_t epochTimeNow_ = 0;
+    // The monotonic clock in whole seconds when epochTimeNow_ was last advanced.
     int64_t lastClockSeconds_ = 0;
     bool networkTimeLoaded_ = false;
     int32_t weekStartTime_ = 0;
     int32_t weekEndTime_ = 0;
     int32_t referenceWeekStart_ = 0;
     RewardSchedule rewardSchedule_;
+    bool requestInFlight_ = false;
+    float retryDelaySec_ = kTimeServerRetrySec;
 };

@@ -83,6 +83,7 @@ TestDriver::TestDriver(Options options)
     audio_ = audio.get();
     AudioEngine::setBackend(std::move(audio));
     setWallClock(&clock_);
+    setMonotonicClock(&clock_.monotonic());
 
     destroyEngineServices(options_.onReset);
     startApp();
@@ -94,6 +95,7 @@ TestDriver::~TestDriver() {
     setJavaBridge(nullptr);
     setPlatform(nullptr);
     setWallClock(nullptr);
+    setMonotonicClock(nullptr);
     if (ownsDataDir_ && !dataDir_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
@@ -152,7 +154,7 @@ void TestDriver::restart() {
     startApp();
 }
 
-// The wall clock reads whole milliseconds of frames × 1000/60, counted in
+// The clocks read whole milliseconds of frames × 1000/60, counted in
 // integers so that it never drifts however long a test runs.
 void TestDriver::runFrame() {
     const int64_t before = static_cast<int64_t>(frames_) * 1000 / kFramesPerSecond;

@@ -26,9 +26,9 @@ class RecordingPlatform;
 class Scene;
 
 // Runs an application (or a first scene) headless the way tests need it:
-// a settings directory of its own, the build's assets, a fixed random seed, a
-// virtual wall clock that moves with the frames, and recorders in place of the
-// device (renderer, audio, platform, Java bridge, by default a fake HTTP
+// a settings directory of its own, the build's assets, a fixed random seed,
+// virtual wall and monotonic clocks that move with the frames, and recorders
+// in place of the device (renderer, audio, platform, Java bridge, by default a fake HTTP
 // transport). Frames are 1/60 s; the driver runs them only when asked.
 //
 // The constructor starts the app and runs its first frame. restart() tears the

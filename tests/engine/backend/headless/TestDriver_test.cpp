@@ -16,6 +16,7 @@
 #include "engine/services/DataDirLock.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/JavaBridge.h"
+#include "engine/services/MonotonicClock.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
@@ -74,9 +75,11 @@ TEST(TestDriverTest, AdvanceRunsSixtyFramesASecondAndTheClockKeepsExactTime) {
     };
     const uint64_t frames = driver.getFrameCount();
 
+    const int64_t monotonicStart = monotonicClock().nowMs();
     driver.advance(0.5f);
     EXPECT_EQ(driver.getFrameCount() - frames, 30u);
     EXPECT_EQ(wallClock().nowMs(), expectedNowMs());
+    EXPECT_EQ(monotonicClock().nowMs() - monotonicStart, 500);
 
     driver.advance(600);
     EXPECT_EQ(driver.getFrameCount() - frames, 30u + 36000u);
@@ -326,6 +329,7 @@ TEST(TestDriverTest, TheEndLeavesNoServiceAndNoDataBehind) {
     EXPECT_EQ(dynamic_cast<RecordingPlatform*>(&platform()), nullptr);
     EXPECT_EQ(dynamic_cast<RecordingJavaBridge*>(&javaBridge()), nullptr);
     EXPECT_NE(dynamic_cast<SystemWallClock*>(&wallClock()), nullptr);
+    EXPECT_NE(dynamic_cast<SystemMonotonicClock*>(&monotonicClock()), nullptr);
 }
 
 TEST(TestDriverTest, AGivenDataDirIsUsedAndKept) {

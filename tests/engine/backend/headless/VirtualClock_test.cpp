@@ -34,5 +34,30 @@ TEST(VirtualClock, BecomesTheWallClockWhenSet) {
     EXPECT_GT(wallClock().nowMs(), 1'500'000'000'000);
 }
 
+TEST(VirtualClock, SettingTheTimeOfDayLeavesTheMonotonicClockAlone) {
+    VirtualClock clock(1'000'000);
+    const MonotonicClock& monotonic = clock.monotonic();
+    clock.advanceSeconds(1.5);
+    clock.advanceMs(500);
+    EXPECT_EQ(monotonic.nowMs(), 2000);
+    clock.setNowMs(10);  // the user turns the clock back
+    EXPECT_EQ(clock.nowMs(), 10);
+    EXPECT_EQ(monotonic.nowMs(), 2000);
+    clock.advanceSeconds(1.0 / 60.0);
+    EXPECT_EQ(clock.nowMs(), 26);
+    EXPECT_EQ(monotonic.nowMs(), 2016);
+}
+
+TEST(VirtualClock, BecomesTheMonotonicClockWhenSet) {
+    VirtualClock clock(42);
+    clock.advanceMs(7);
+    setMonotonicClock(&clock.monotonic());
+    EXPECT_EQ(monotonicClock().nowMs(), 7);
+    setMonotonicClock(nullptr);
+    const int64_t first = monotonicClock().nowMs();
+    EXPECT_GE(monotonicClock().nowMs(), first);
+    EXPECT_NE(dynamic_cast<SystemMonotonicClock*>(&monotonicClock()), nullptr);
+}
+
 }  // namespace
 }  // namespace engine
