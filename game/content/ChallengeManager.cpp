@@ -63,16 +63,6 @@ engine::Scheduler& scheduler() {
     return *engine::Director::getInstance()->getScheduler();
 }
 
-// Local calendar time 2018-07-11 00:00:00, a Wednesday, with no daylight saving.
-int32_t referenceWeekStart() {
-    std::tm reference{};
-    reference.tm_year = 2018 - 1900;
-    reference.tm_mon = 6;
-    reference.tm_mday = 11;
-    reference.tm_isdst = 0;
-    return int32_t(std::mktime(&reference));
-}
-
 }  // namespace
 
 ChallengeManager* ChallengeManager::getInstance() {
@@ -90,7 +80,7 @@ void ChallengeManager::destroyInstance() {
 ChallengeManager::ChallengeManager()
     : epochTimeNow_(int32_t(wallClockSeconds())),
       lastClockSeconds_(monotonicSeconds()),
-      referenceWeekStart_(referenceWeekStart()) {
+      referenceWeekStart_(int32_t(ChallengeWeek::referenceWeekStart())) {
     challengesDoc_.SetArray();
 }
 

@@ -59,3 +59,12 @@ ChallengeWeek ChallengeWeek::at(int64_t epochSeconds, int64_t referenceSeconds) 
     week.endTime = localMidnight(local, kDaysPerWeek - sinceWednesday);
     return week;
 }
+
+int64_t ChallengeWeek::referenceWeekStart() {
+    std::tm reference{};
+    reference.tm_year = 2018 - 1900;
+    reference.tm_mon = 6;
+    reference.tm_mday = 11;
+    reference.tm_isdst = 0;
+    return int64_t(std::mktime(&reference));
+}

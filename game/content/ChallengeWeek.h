@@ -15,4 +15,7 @@ struct ChallengeWeek {
                             // with a daylight-saving change)
 
     static ChallengeWeek at(int64_t epochSeconds, int64_t referenceSeconds);
+    // The start of week 0: local 2018-07-11 00:00:00, a Wednesday, read with
+    // daylight saving marked as not in effect.
+    static int64_t referenceWeekStart();
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/content/LevelManager.h"
 #include "game/play/GameScene.h"
+#include "game/scenes/ChallengesScene.h"
 #include "game/scenes/HomeScene.h"
 #include "game/scenes/LevelsScene.h"
 #include "game/scenes/StageCompleteScene.h"
@@ -36,7 +37,7 @@ engine::RefPtr<engine::Scene> createStagesScreen(int level) {
     return StagesScene::createScene(level);
 }
 engine::RefPtr<engine::Scene> createChallengesScreen() {
-    return standIn("challenges");
+    return ChallengesScene::createScene();
 }
 engine::RefPtr<engine::Scene> createGameScreen(const GameConfig& config) {
     return GameScene::createScene(config);

@@ -8,16 +8,14 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
-#include "engine/services/Random.h"
 #include "engine/ui/ImageView.h"
 #include "game/app/GameManager.h"
 #include "game/content/LevelManager.h"
 #include "game/scenes/HandOver.h"
 #include "game/scenes/ScreenParts.h"
+#include "game/scenes/StageCells.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/CButton.h"
-#include "game/ui/CLabel.h"
-#include "game/ui/ShineSweep.h"
 
 namespace {
 
@@ -29,36 +27,9 @@ constexpr float kCellPitch = 90;
 constexpr float kHalfCell = 45;
 constexpr float kCellArtHeight = 104;
 constexpr float kTopGap = 146;
-constexpr float kNumberSize = 38;
-const engine::Color3B kGold{254, 237, 3};
-const engine::Color3B kGoldOutline{235, 148, 0};
-const engine::Color3B kLockedNumber{237, 187, 2};
 
 bool isTallest(int screenHeightType) {
     return screenHeightType == 5;
-}
-
-engine::RefPtr<CLabel> stageNumber(int stage) {
-    return CLabel::create(std::to_string(stage + 1), kNumberSize, kBoldFont);
-}
-
-void addOutline(CButton* button, const engine::Color3B& color) {
-    if (auto outline = engine::Sprite::createWithSpriteFrameName("hex_stroke_white.png")) {
-        outline->setColor(color);
-        addChildAt(button, outline, {0.5f, 0.5f});
-    }
-}
-
-// A button in a level's own colours, with its outline and the stage number.
-engine::RefPtr<CButton> currentLookButton(int levelLook, int stage) {
-    GameManager* game = GameManager::getInstance();
-    auto button = CButton::create(game->getHexSprite(levelLook));
-    const engine::Color3B outlineColor = game->getHexOutlineColor(levelLook);
-    addOutline(button, outlineColor);
-    auto number = stageNumber(stage);
-    number->enableOutline(engine::Color4B(outlineColor, 255), 3);
-    addChildAt(button, number, {0.5f, 0.5f});
-    return button;
 }
 
 }  // namespace
@@ -75,14 +46,8 @@ engine::RefPtr<StagesScene> StagesScene::createScene(int level) {
 StagesScene::~StagesScene() = default;
 
 std::vector<int> StagesScene::splitIntoRows(int stageCount, int screenHeightType) {
-    std::vector<int> rows;
-    for (int left = stageCount; left > 0;) {
-        const bool oddRow = rows.size() % 2 == 1;
-        const int capacity = isTallest(screenHeightType) ? 5 : oddRow ? 7 : 8;
-        rows.push_back(std::min(left, capacity));
-        left -= rows.back();
-    }
-    return rows;
+    return isTallest(screenHeightType) ? splitIntoHoneycombRows(stageCount, 5, 5)
+                                       : splitIntoHoneycombRows(stageCount, 8, 7);
 }
 
 bool StagesScene::init() {
@@ -126,7 +91,8 @@ bool StagesScene::init() {
     for (size_t r = 0; r < rows.size(); ++r) {
         float x = (width - cellSpan) * 0.5f + kHalfCell + (r % 2 == 1 ? kHalfCell : 0);
         for (int i = 0; i < rows[r]; ++i, ++stage) {
-            addStageCell({x, y}, stage, lookOf(stage, lastLevel, lastStage));
+            addStageCell(stageArea, {x, y}, stage, lookOf(stage, lastLevel, lastStage), level,
+                         [this](engine::Node* sender) { onClick(sender); });
             x += kCellPitch;
         }
         y -= kRowPitch;
@@ -135,61 +101,17 @@ bool StagesScene::init() {
 }
 
 // Current wins over completed, completed over a bee reward, a bee reward over locked.
-StagesScene::Look StagesScene::lookOf(int stage, int lastUnlockedLevel,
-                                      int lastUnlockedStage) const {
+StageLook StagesScene::lookOf(int stage, int lastUnlockedLevel, int lastUnlockedStage) const {
     if (level == lastUnlockedLevel && stage == lastUnlockedStage) {
-        return Look::Current;
+        return StageLook::Current;
     }
     if (stage < lastUnlockedStage || level < lastUnlockedLevel) {
-        return Look::Completed;
+        return StageLook::Completed;
     }
     if (LevelManager::getInstance()->isStageContainsBeeCoins(level, stage)) {
-        return Look::BeeReward;
+        return StageLook::BeeReward;
     }
-    return Look::Locked;
-}
-
-void StagesScene::addStageCell(Vec2 at, int stage, Look look) {
-    if (auto shadow = engine::Sprite::createWithSpriteFrameName("hex_cell_shadow.png")) {
-        shadow->setPosition(at);
-        stageArea->addChild(shadow);
-    }
-    if (auto cell = engine::Sprite::createWithSpriteFrameName("hex_cell.png")) {
-        cell->setPosition(at);
-        stageArea->addChild(cell, 1);
-    }
-
-    engine::RefPtr<CButton> button;
-    if (look == Look::Current) {
-        button = currentLookButton(level, stage);
-    } else {
-        button = CButton::create("hex_white.png");
-        const bool locked = look == Look::Locked;
-        button->setColor(locked ? kDarkTextColor : kGold);
-        addOutline(button, locked ? kLockedNumber : kGoldOutline);
-        if (look == Look::Completed) {
-            if (auto mark = engine::Sprite::createWithSpriteFrameName("stage_complete.png")) {
-                addChildAt(button, mark, {0.5f, 0.5f});
-            }
-        } else if (look == Look::BeeReward) {
-            if (auto mark = engine::Sprite::createWithSpriteFrameName("reward_bee.png")) {
-                addChildAt(button, mark, {0.5f, 0.5f});
-            }
-            // Each cell waits its own while, so the shines do not sweep in step.
-            const auto wait = float(engine::random0To1() * 6 + 3);
-            addShineSweep(button, {"hex_white.png", 1, "hint_shine.png",
-                                   button->getContentSize().width + 40, wait, 23.0f / 30.0f});
-        } else {
-            auto number = stageNumber(stage);
-            number->setColor(kLockedNumber);
-            addChildAt(button, number, {0.5f, 0.5f});
-        }
-    }
-    button->addClickListener([this](engine::Node* sender) { onClick(sender); }, "stage");
-    button->setOverStateScale(1.1f);
-    button->setTag(stage);
-    button->setPosition(at);
-    stageArea->addChild(button, 1);
+    return StageLook::Locked;
 }
 
 void StagesScene::onClick(engine::Node* sender) {
@@ -249,7 +171,7 @@ void StagesScene::buildTutorial() {
         overlay->addChild(glow);
     }
     // Always the first level's look and the number 1, whichever level is shown.
-    auto button = currentLookButton(0, 0);
+    auto button = createCurrentStageButton(0, 0);
     button->addClickListener([this](engine::Node* sender) { onClick(sender); }, "stage");
     button->setScale(scale);
     button->setOverStateScale(1.1f);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ui/ScrollView.h"
+#include "game/scenes/StageCells.h"
 #include "game/ui/FavoScene.h"
 
 // The stages of one level as a honeycomb of numbered cells: completed, current,
@@ -33,9 +34,7 @@ class StagesScene : public FavoScene {
   private:
     explicit StagesScene(int shownLevel) : level(shownLevel) {}
 
-    enum class Look { Current, Completed, BeeReward, Locked };
-    Look lookOf(int stage, int lastUnlockedLevel, int lastUnlockedStage) const;
-    void addStageCell(engine::Vec2 at, int stage, Look look);
+    StageLook lookOf(int stage, int lastUnlockedLevel, int lastUnlockedStage) const;
     void buildTutorial();
 
     const int level;

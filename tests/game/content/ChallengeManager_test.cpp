@@ -14,8 +14,8 @@
 #include "engine/services/WallClock.h"
 #include "game/app/AppConfig.h"
 #include "game/content/PuzzleManager.h"
+#include "tests/game/ScopedTimeZone.h"
 #include "tests/game/ServiceTest.h"
-#include "tests/game/content/ScopedTimeZone.h"
 
 namespace {
 

@@ -5,20 +5,9 @@
 #include <ctime>
 #include <string>
 
-#include "tests/game/content/ScopedTimeZone.h"
+#include "tests/game/ScopedTimeZone.h"
 
 namespace {
-
-// Local 2018-07-11 00:00 as the game computes the start of week 0: with no
-// daylight saving in effect.
-int64_t referenceWeekStart() {
-    std::tm reference{};
-    reference.tm_year = 2018 - 1900;
-    reference.tm_mon = 6;
-    reference.tm_mday = 11;
-    reference.tm_isdst = 0;
-    return int64_t(std::mktime(&reference));
-}
 
 std::tm localTime(int64_t seconds) {
     const auto time = std::time_t(seconds);
@@ -49,7 +38,7 @@ class ChallengeWeekAt : public ::testing::TestWithParam<WeekCase> {};
 TEST_P(ChallengeWeekAt, NumbersTheWeekAndFindsItsLocalWednesdays) {
     const WeekCase& test = GetParam();
     const ScopedTimeZone zone(test.zone);
-    const ChallengeWeek week = ChallengeWeek::at(test.moment, referenceWeekStart());
+    const ChallengeWeek week = ChallengeWeek::at(test.moment, ChallengeWeek::referenceWeekStart());
     EXPECT_EQ(week.index, test.index);
     EXPECT_EQ(week.startTime, test.start);
     EXPECT_EQ(week.endTime, test.end);
@@ -75,7 +64,7 @@ class ChallengeWeekAcrossChanges : public ::testing::TestWithParam<const char*> 
 // number grows by one exactly when the moment passes the week's end.
 TEST_P(ChallengeWeekAcrossChanges, TheWeekChangesOnlyAtALocalWednesdayMidnight) {
     const ScopedTimeZone zone(GetParam());
-    const int64_t reference = referenceWeekStart();
+    const int64_t reference = ChallengeWeek::referenceWeekStart();
     constexpr int64_t kStep = int64_t(15) * 60;
     constexpr int64_t kDays60 = int64_t(60) * 86400;
     for (const int64_t from :

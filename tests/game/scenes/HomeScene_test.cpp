@@ -1,13 +1,16 @@
 #include "game/scenes/HomeScene.h"
 
+#include "engine/backend/headless/FakeHttpTransport.h"
 #include "engine/backend/headless/RecordingPlatform.h"
 #include "engine/services/JavaBridge.h"
 #include "engine/ui/ImageView.h"
 #include "game/app/AppConfig.h"
 #include "game/content/ChallengeManager.h"
+#include "game/scenes/ChallengesScene.h"
 #include "game/scenes/LevelsScene.h"
 #include "game/scenes/ScreenParts.h"
 #include "game/ui/CLabel.h"
+#include "tests/game/ScopedTimeZone.h"
 #include "tests/game/scenes/ScreenTest.h"
 
 namespace {
@@ -91,6 +94,21 @@ TEST_F(HomeSceneTest, ChallengesWithoutNetworkTimeShowTheMessageBoxAndStay) {
     const std::vector<engine::RecordingPlatform::MessageBox> expected = {
         {"Connect to WIFI or Data Network.", "Internet required for Challenges"}};
     EXPECT_EQ(driver->platform().messageBoxes(), expected);
+    EXPECT_TRUE(played("Hex_Click"));
+}
+
+TEST_F(HomeSceneTest, ChallengesOnceTheTimeServerAnsweredOpenTheChallengesScreen) {
+    const ScopedTimeZone utc("UTC");
+    launch();
+    ASSERT_TRUE(driver->fakeHttp()->respond("GET Time", 200, R"({"dateString":"1797983970"})"));
+    driver->advance(2.0f / 60);
+    ASSERT_TRUE(ChallengeManager::getInstance()->getNetworkTimeLoaded());
+    EXPECT_TRUE(home()->findDescendantByName("excla_mark")->isVisible());  // a new week
+    clearRecords();
+    ASSERT_TRUE(driver->tap("challenges"));
+    waitForFade();
+    EXPECT_NE(running<ChallengesScene>(), nullptr);
+    EXPECT_TRUE(driver->platform().messageBoxes().empty());
     EXPECT_TRUE(played("Hex_Click"));
 }
 

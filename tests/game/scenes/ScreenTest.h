@@ -14,6 +14,7 @@
 #include "engine/backend/headless/HeadlessAudio.h"
 #include "engine/backend/headless/RecordingJavaBridge.h"
 #include "engine/backend/headless/TestDriver.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -23,6 +24,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GameManager.h"
 #include "game/app/GameServices.h"
+#include "game/ui/CLabel.h"
 
 // The whole game, headless, on a window of the test's size: the splash loads
 // the real sheets and hands over; the test then opens the screen it looks at
@@ -120,6 +122,33 @@ class ScreenTest : public ::testing::Test {
         return sprite && sprite->getSpriteFrame() &&
                sprite->getSpriteFrame() ==
                    engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    }
+
+    static bool hasChildShowing(const engine::Node* node, const std::string& frame) {
+        for (const auto& child : node->getChildren()) {
+            if (showsFrame(child, frame)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // A shine sweeps inside a clipping child.
+    static bool hasShine(const engine::Node* node) {
+        for (const auto& child : node->getChildren()) {
+            if (dynamic_cast<const engine::ClippingNode*>(child.get()) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The first label among the node's children (a stage cell's number), or null.
+    static const CLabel* numberOn(const engine::Node* node) {
+        for (const auto& child : node->getChildren()) {
+            if (const auto* label = dynamic_cast<const CLabel*>(child.get())) {
+                return label;
+            }
+        }
+        return nullptr;
     }
 
     static constexpr float kFadeSec = 0.3f;

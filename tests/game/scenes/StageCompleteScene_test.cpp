@@ -4,6 +4,7 @@
 #include "game/content/ChallengeManager.h"
 #include "game/content/LevelManager.h"
 #include "game/play/GameScene.h"
+#include "game/scenes/ChallengesScene.h"
 #include "game/scenes/CompletionAnimations.h"
 #include "game/scenes/StagesScene.h"
 #include "game/ui/Bee.h"
@@ -48,7 +49,6 @@ class StageCompleteSceneTest : public ScreenTest {
         }
         return count;
     }
-    std::string runningSceneName() const { return driver->getRunningScene()->getName(); }
 };
 
 TEST_F(StageCompleteSceneTest, AStageWithoutBeeCoinsShowsNoCoinAmountOrPanel) {
@@ -116,7 +116,7 @@ TEST_F(StageCompleteSceneTest, ContinueOnTheWeeksLastChallengeOpensTheChallenges
     driver->advance(1);
     ASSERT_TRUE(driver->tap(scene->getContentLayer()->getChildByName("continue")));
     waitForFade();
-    EXPECT_EQ(runningSceneName(), "challenges_stand_in");
+    EXPECT_NE(running<ChallengesScene>(), nullptr);
 }
 
 struct AdRuleCase {
@@ -152,7 +152,7 @@ TEST_F(StageCompleteSceneTest, BackLeadsToTheStagesOrTheChallenges) {
     EXPECT_EQ(running<StagesScene>()->getLevel(), 1);
 
     leaveByBack(show(StageCompleteScene::createScene(configOf(1, 0, 0))));
-    EXPECT_EQ(runningSceneName(), "challenges_stand_in");
+    EXPECT_NE(running<ChallengesScene>(), nullptr);
 }
 
 TEST_F(StageCompleteSceneTest, WatchAdStoresTheRewardAndAsksForTheVideo) {
@@ -202,7 +202,7 @@ TEST_F(StageCompleteSceneTest, ANewChallengeWeekLeavesAMainStageAlone) {
     show(StageCompleteScene::createScene(configOf(1, 0, 0)));
     GameManager::getInstance()->triggerNotification("notif_2");
     waitForFade();
-    EXPECT_EQ(runningSceneName(), "challenges_stand_in");
+    EXPECT_NE(running<ChallengesScene>(), nullptr);
 }
 
 TEST_F(StageCompleteSceneTest, NothingReactsWhileInteractionIsOff) {

@@ -1,6 +1,5 @@
 #include "game/scenes/StagesScene.h"
 
-#include "engine/scene/ClippingNode.h"
 #include "engine/ui/ImageView.h"
 #include "game/content/LevelManager.h"
 #include "game/play/GameScene.h"
@@ -46,30 +45,6 @@ class StagesSceneTest : public ScreenTest {
     }
     static CButton* cell(StagesScene* scene, int stage) {
         return dynamic_cast<CButton*>(scene->getStageArea()->getChildByTag(stage));
-    }
-    static bool hasChildShowing(const engine::Node* node, const std::string& frame) {
-        for (const auto& child : node->getChildren()) {
-            if (showsFrame(child, frame)) {
-                return true;
-            }
-        }
-        return false;
-    }
-    static bool hasShine(const engine::Node* node) {
-        for (const auto& child : node->getChildren()) {
-            if (dynamic_cast<const engine::ClippingNode*>(child.get())) {
-                return true;
-            }
-        }
-        return false;
-    }
-    static const CLabel* numberOn(const engine::Node* node) {
-        for (const auto& child : node->getChildren()) {
-            if (const auto* label = dynamic_cast<const CLabel*>(child.get())) {
-                return label;
-            }
-        }
-        return nullptr;
     }
     // The first stage after `from` of the frontier level that carries bee coins.
     static int firstBeeStageAfter(int level, int from) {
