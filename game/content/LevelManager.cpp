@@ -7,6 +7,7 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/services/SettingsWriteGroup.h"
 #include "game/app/DDNAManager.h"
+#include "game/content/ContentLimits.h"
 #include "game/content/PuzzleManager.h"
 
 namespace {
@@ -43,6 +44,25 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
     return items;
 }
 
+// At most kMaxLevels levels of at most kMaxStagesPerLevel stages; a count
+// that is missing, negative or not an integer counts as 0 stages, as always.
+bool isWithinLimits(const rapidjson::Document& levels) {
+    if (levels.Size() > rapidjson::SizeType(kMaxLevels)) {
+        return false;
+    }
+    for (const auto& level : levels.GetArray()) {
+        if (!level.IsObject()) {
+            continue;
+        }
+        const auto count = level.FindMember("stages_count");
+        if (count != level.MemberEnd() && count->value.IsInt() &&
+            count->value.GetInt() > kMaxStagesPerLevel) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 LevelManager* LevelManager::getInstance() {
@@ -64,9 +84,12 @@ bool LevelManager::init() {
         engine::platform().messageBox("Levels Metadata: file not exist", "Error!");
         return false;
     }
-    const std::string text = files->getStringFromFile(path);
+    return parseLevelsText(files->getStringFromFile(path));
+}
+
+bool LevelManager::parseLevelsText(std::string_view text) {
     levelsDoc_.Parse(text.data(), text.size());
-    if (levelsDoc_.HasParseError() || !levelsDoc_.IsArray()) {
+    if (levelsDoc_.HasParseError() || !levelsDoc_.IsArray() || !isWithinLimits(levelsDoc_)) {
         levelsDoc_.SetArray();
         engine::platform().messageBox("Levels Metadata: incorrect data format", "Error!");
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -18,6 +19,9 @@ class LevelManager {
     virtual ~LevelManager() = default;
 
     bool init();
+    // init's work on the text of the levels file; a file over the limits of
+    // ContentLimits.h is malformed.
+    bool parseLevelsText(std::string_view text);
     void setRewardSchedule(const std::string& text);
     void applyIncreaseDifficulty();
     // Global stage numbers as comma-separated text; the items stay untrimmed.

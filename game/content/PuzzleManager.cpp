@@ -2,11 +2,14 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include <rapidjson/document.h>
 
 #include "engine/services/FileUtils.h"
 #include "engine/services/Platform.h"
+#include "game/content/ContentLimits.h"
+#include "game/play/Hex.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ struct Puzzle {
 };
 
 std::optional<std::vector<int>> readRow(const rapidjson::Value& row) {
-    if (!row.IsArray()) {
+    if (!row.IsArray() || row.Size() > rapidjson::SizeType(kMaxGridColumns)) {
         return std::nullopt;
     }
     std::vector<int> values;
@@ -37,9 +40,25 @@ std::optional<std::vector<int>> readRow(const rapidjson::Value& row) {
     return values;
 }
 
+// The pieces are the distinct piece types within the columns the board reads.
+bool hasTooManyPieces(const PuzzleManager::Rows& rows) {
+    std::unordered_set<int> types;
+    const size_t columns = rows.front().size();
+    for (const std::vector<int>& row : rows) {
+        for (size_t c = 0; c < columns; ++c) {
+            if (row[c] >= 0 && row[c] != HEX_TYPE_BLOCKED && types.insert(row[c]).second &&
+                int(types.size()) > kMaxPiecesPerPuzzle) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Rows first, the grid type last; every row at least as long as the first.
 std::optional<Puzzle> readPuzzle(const rapidjson::Document& doc) {
-    if (!doc.IsArray() || doc.Size() < 2 || !doc[doc.Size() - 1].IsInt()) {
+    if (!doc.IsArray() || doc.Size() < 2 || doc.Size() - 1 > rapidjson::SizeType(kMaxGridRows) ||
+        !doc[doc.Size() - 1].IsInt()) {
         return std::nullopt;
     }
     Puzzle puzzle;
@@ -49,6 +68,9 @@ std::optional<Puzzle> readPuzzle(const rapidjson::Document& doc) {
             return std::nullopt;
         }
         puzzle.rows.push_back(std::move(*row));
+    }
+    if (hasTooManyPieces(puzzle.rows)) {
+        return std::nullopt;
     }
     puzzle.gridType = doc[doc.Size() - 1].GetInt();
     return puzzle;
@@ -75,8 +97,12 @@ bool PuzzleManager::parsePuzzle(const std::string& name) {
         engine::platform().messageBox("Puzzle Data: json not exist", kErrorTitle);
         return false;
     }
+    return parsePuzzleText(files->getStringFromFile(path));
+}
+
+bool PuzzleManager::parsePuzzleText(std::string_view text) {
+    stageData_.clear();
     rapidjson::Document doc;
-    const std::string text = files->getStringFromFile(path);
     doc.Parse(text.data(), text.size());
     std::optional<Puzzle> puzzle;
     if (!doc.HasParseError()) {

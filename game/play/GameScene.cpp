@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "engine/actions/Actions.h"
 #include "engine/app/Director.h"
@@ -195,6 +196,7 @@ void GameScene::generateBoard() {
     const PuzzleManager::Rows data = puzzle->getStageData();
     const Vec2 origin = BoardLayout::gridOrigin(boardLayer->getContentSize(), rows, columns);
 
+    std::map<int, std::vector<engine::RefPtr<Hex>>> tilesOfPiece;  // in board order
     for (int r = 0; r < rows && r < int(data.size()); ++r) {
         const int parity = isShiftedRow(r, gridType) ? 1 : 0;
         const int readable = std::min(columns, int(data[size_t(r)].size()));
@@ -238,9 +240,15 @@ void GameScene::generateBoard() {
                 boardLayer->addChild(hint, 2);
                 hintLayers[value] = hint;
             }
-            pieces[value]->addHex(tile);
+            tilesOfPiece[value].push_back(tile);
             hintLayers[value]->addHex(hintTile);
-            addTouchEventsToHex(tile);
+        }
+    }
+    // Each piece takes its tiles at once: its size is measured once, not per tile.
+    for (auto& [type, tiles] : tilesOfPiece) {
+        pieces[type]->addHexes(tiles);
+        for (const auto& tile : tiles) {
+            addTouchEventsToHex(tile.get());
         }
     }
     if (gameConfig.mode == 0 &&
@@ -281,11 +289,11 @@ void GameScene::addExtraOptionLayer() {
     int maxRow = 0;
     int maxCol = 0;
     Hex* anchor = nullptr;
+    std::vector<engine::RefPtr<Hex>> tiles;
     for (const auto& source : model) {
         auto tile = Hex::create(type, source->getGridPos(), 0);
         tile->setPosition(source->getPosition());
-        decoy->addHex(tile);
-        addTouchEventsToHex(tile);
+        tiles.push_back(tile);
         const GridPos pos = source->getGridPos();
         if (pos.first >= maxRow) {
             maxRow = pos.first;
@@ -297,8 +305,11 @@ void GameScene::addExtraOptionLayer() {
     }
     auto extra = Hex::create(type, {maxRow, maxCol + 1}, 0);
     extra->setPosition((anchor ? anchor->getPosition() : Vec2()) + Vec2(BoardLayout::kPitchX, 0));
-    decoy->addHex(extra);
-    addTouchEventsToHex(extra);
+    tiles.push_back(extra);
+    decoy->addHexes(tiles);
+    for (const auto& tile : tiles) {
+        addTouchEventsToHex(tile.get());
+    }
 }
 
 void GameScene::layoutTray() {

@@ -37,6 +37,14 @@ void OptionLayer::addHex(Hex* tile) {
     calculateContentSize();
 }
 
+void OptionLayer::addHexes(const std::vector<engine::RefPtr<Hex>>& tiles) {
+    for (const auto& tile : tiles) {
+        addChild(tile.get());
+        vtrHex_.push_back(tile);
+    }
+    calculateContentSize();
+}
+
 void OptionLayer::removeHex(Hex* tile) {
     tile->removeFromParent();
     const auto found = std::find(vtrHex_.begin(), vtrHex_.end(), tile);

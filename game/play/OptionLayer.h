@@ -22,6 +22,8 @@ class OptionLayer : public engine::Node {
     const char* getTypeName() const override { return "OptionLayer"; }
 
     void addHex(Hex* tile);
+    // addHex for each tile in turn, with the content size measured once at the end.
+    void addHexes(const std::vector<engine::RefPtr<Hex>>& tiles);
     void removeHex(Hex* tile);
     void calculateContentSize();
     void trimEmptySpace();

@@ -1,5 +1,6 @@
-// Puzzle play: setting up the largest puzzle of the set, one frame while a
-// piece is dragged, and the tray packer for 3, 10 and 20 pieces.
+// Puzzle play: setting up the largest puzzle of the set and one at the
+// content limits, one frame while a piece is dragged, and the tray packer for
+// 3, 10 and 20 pieces.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
@@ -15,6 +16,7 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/Node.h"
 #include "game/app/GameManager.h"
+#include "game/content/ContentLimits.h"
 #include "game/play/BestFitRectManager.h"
 #include "game/play/GameScene.h"
 #include "tests/game/HeadlessGame.h"
@@ -60,13 +62,29 @@ std::string largestPuzzle() {
     return best;
 }
 
-// A headless game whose level 0, stage 0 is the largest puzzle of the set.
+// The largest board the game accepts, cut into the most pieces it accepts:
+// each row in two bars.
+std::string puzzleAtTheLimits() {
+    std::string text = "[";
+    for (int r = 0; r < kMaxGridRows; ++r) {
+        text += "[";
+        for (int c = 0; c < kMaxGridColumns; ++c) {
+            const int piece = 2 * r + (2 * c >= kMaxGridColumns ? 1 : 0);
+            // 22 is the blocked tile, not a piece.
+            text += (c ? "," : "") + std::to_string(piece < 22 ? piece : piece + 1);
+        }
+        text += "],";
+    }
+    return text + "0]";
+}
+
+// A headless game whose level 0, stage 0 is the given puzzle (the largest of the set by default).
 class LargestPuzzleGame {
   public:
-    LargestPuzzleGame()
+    explicit LargestPuzzleGame(const std::string& puzzle = largestPuzzle())
         : fixtures_(fs::temp_directory_path() / ("combwork-bench-" + std::to_string(::getpid()))) {
         fs::create_directories(fixtures_ / "puzzleFiles" / "set");
-        std::ofstream(fixtures_ / "puzzleFiles" / "set" / "1.json") << largestPuzzle();
+        std::ofstream(fixtures_ / "puzzleFiles" / "set" / "1.json") << puzzle;
         driver_ = startHeadlessGame({800, 1280}, fixtures_.string());
         if (driver_) {
             GameManager::getInstance()->setTutorialCompleted();
@@ -85,7 +103,7 @@ class LargestPuzzleGame {
 };
 
 void BM_BoardGenerationAndTrayLayout(benchmark::State& state) {
-    LargestPuzzleGame game;
+    LargestPuzzleGame game(state.range(0) == 0 ? largestPuzzle() : puzzleAtTheLimits());
     if (!game.ok()) {
         state.SkipWithError("no sprite sheets");
         return;
@@ -105,7 +123,8 @@ void BM_BoardGenerationAndTrayLayout(benchmark::State& state) {
     state.counters["pieces"] = double(pieces);
     state.counters["packer_passes"] = double(BestFitRectManager::create()->getPassCount());
 }
-BENCHMARK(BM_BoardGenerationAndTrayLayout)->Unit(benchmark::kMillisecond);
+// 0: the largest puzzle of the set; 1: the largest the game accepts.
+BENCHMARK(BM_BoardGenerationAndTrayLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWhileDraggingAPiece(benchmark::State& state) {
     LargestPuzzleGame game;

@@ -1,5 +1,6 @@
 #include "game/content/LevelManager.h"
 
+#include "game/content/ContentLimits.h"
 #include "game/content/PuzzleManager.h"
 #include "tests/game/ServiceTest.h"
 
@@ -56,6 +57,45 @@ TEST_F(LevelManagerTest, MissingOrMalformedMetadataIsReportedAndLeavesAnEmptyCam
         EXPECT_FALSE(levels->isStageContainsBeeCoins(0, 4));
         ASSERT_FALSE(platform->messageBoxes().empty());
         EXPECT_EQ(platform->messageBoxes().back().message, c.message);
+    }
+}
+
+// n levels of `stages` stages each.
+std::string levelsText(int levels, int stages) {
+    std::string text = "[";
+    for (int i = 0; i < levels; ++i) {
+        text += (i ? ", " : "") + std::string("{\"stages_count\": ") + std::to_string(stages) + "}";
+    }
+    return text + "]";
+}
+
+TEST_F(LevelManagerTest, ACampaignOverTheContentLimitsIsMalformed) {
+    const struct {
+        std::string content;
+        bool accepted;
+    } cases[] = {
+        {levelsText(kMaxLevels, kMaxStagesPerLevel), true},
+        {levelsText(kMaxLevels + 1, 1), false},
+        {levelsText(1, kMaxStagesPerLevel + 1), false},
+        // Once built 2^31 stage buttons and overflowed the global stage numbers.
+        {R"([{"stages_count": 3}, {"stages_count": 2147483647}])", false},
+    };
+    for (const auto& c : cases) {
+        LevelManager::destroyInstance();
+        const size_t messagesBefore = platform->messageBoxes().size();
+        LevelManager* levels = levelsOf(c.content);
+        if (c.accepted) {
+            EXPECT_EQ(levels->getTotalLevelsCount(), kMaxLevels);
+            EXPECT_EQ(levels->globalStageNumber(kMaxLevels - 1, kMaxStagesPerLevel - 1),
+                      kMaxLevels * kMaxStagesPerLevel);
+            EXPECT_EQ(platform->messageBoxes().size(), messagesBefore);
+        } else {
+            EXPECT_EQ(levels->getTotalLevelsCount(), 0) << c.content.substr(0, 60);
+            ASSERT_EQ(platform->messageBoxes().size(), messagesBefore + 1);
+            EXPECT_EQ(platform->messageBoxes().back().message,
+                      "Levels Metadata: incorrect data format");
+            EXPECT_EQ(platform->messageBoxes().back().title, "Error!");
+        }
     }
 }
 

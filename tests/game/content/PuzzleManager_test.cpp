@@ -1,5 +1,6 @@
 #include "game/content/PuzzleManager.h"
 
+#include "game/content/ContentLimits.h"
 #include "tests/game/ServiceTest.h"
 
 namespace {
@@ -73,6 +74,64 @@ TEST_F(PuzzleManagerTest, FilesOutsideTheFormatAreReportedAndKeepTheOldSize) {
         EXPECT_EQ(platform->messageBoxes().back().message, "Puzzle Data: incorrect data format")
             << content;
     }
+}
+
+// A rows × columns board whose cells take `pieces` piece types in turn, with
+// grid type 0; `lastRowLength` other than 0 gives the last row that many cells.
+std::string boardText(int rows, int columns, int pieces, int lastRowLength = 0) {
+    std::string text = "[";
+    int cell = 0;
+    for (int r = 0; r < rows; ++r) {
+        text += "[";
+        const int length = r == rows - 1 && lastRowLength > 0 ? lastRowLength : columns;
+        for (int c = 0; c < length; ++c) {
+            const int piece = cell++ % pieces;
+            // 22 is the blocked tile, not a piece.
+            text += (c ? "," : "") + std::to_string(piece < 22 ? piece : piece + 1);
+        }
+        text += "],";
+    }
+    return text + "0]";
+}
+
+TEST_F(PuzzleManagerTest, ABoardOverTheContentLimitsIsMalformed) {
+    const struct {
+        const char* name;
+        std::string content;
+        bool accepted;
+    } cases[] = {
+        {"largest", boardText(kMaxGridRows, kMaxGridColumns, kMaxPiecesPerPuzzle), true},
+        {"a row too many", boardText(kMaxGridRows + 1, 2, 1), false},
+        {"a column too many", boardText(2, kMaxGridColumns + 1, 1), false},
+        {"a later row too long", boardText(2, 2, 1, kMaxGridColumns + 1), false},
+        {"a piece too many", boardText(kMaxGridRows, kMaxGridColumns, kMaxPiecesPerPuzzle + 1),
+         false},
+        // Once froze the game for good.
+        {"1000 x 1000", boardText(1000, 1000, 7), false},
+    };
+    for (const auto& c : cases) {
+        const size_t messagesBefore = platform->messageBoxes().size();
+        EXPECT_EQ(read(c.content), c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(puzzles->getGridSize(), std::make_pair(kMaxGridRows, kMaxGridColumns));
+            EXPECT_EQ(platform->messageBoxes().size(), messagesBefore);
+        } else {
+            EXPECT_TRUE(puzzles->getStageData().empty()) << c.name;
+            ASSERT_EQ(platform->messageBoxes().size(), messagesBefore + 1) << c.name;
+            EXPECT_EQ(platform->messageBoxes().back().message,
+                      "Puzzle Data: incorrect data format");
+        }
+    }
+}
+
+TEST_F(PuzzleManagerTest, BlockedCellsAndHolesAreNotPieces) {
+    // A first row of holes and blocked cells, then the largest piece count.
+    std::string text = "[[";
+    for (int c = 0; c < kMaxGridColumns; ++c) {
+        text += std::string(c ? "," : "") + (c % 2 ? "22" : "-1");
+    }
+    text += "]," + boardText(kMaxGridRows - 1, kMaxGridColumns, kMaxPiecesPerPuzzle).substr(1);
+    EXPECT_TRUE(read(text));
 }
 
 }  // namespace
