@@ -4,8 +4,10 @@
 
 #include <rapidjson/document.h>
 
-// More stages than a week can show and anyone can play in one.
-inline constexpr unsigned kMaxStagesPerWeek = 100;
+#include "game/content/ContentLimits.h"
+
+// A week's list is shown and played like a level's stages, with the same limit.
+inline constexpr unsigned kMaxStagesPerWeek = kMaxStagesPerLevel;
 
 // Reads the weekly challenge list: a JSON array of weeks, each a JSON array of
 // at most kMaxStagesPerWeek puzzle numbers (integers). Anything else — a week
