@@ -8,6 +8,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "game/app/FontFallbacks.h"
+#include "game/app/PlatformBridge.h"
 #include "game/scenes/SplashScene.h"
 
 namespace {
@@ -30,6 +31,10 @@ AppDelegate* currentAppDelegate() {
 
 void destroyAppDelegate() {
     owner().reset();
+}
+
+AppDelegate::AppDelegate() {
+    installPlatformBridge();
 }
 
 AppDelegate::~AppDelegate() {
@@ -62,7 +67,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // to the files shipped.
     engine::FileUtils::getInstance()->loadFilenameLookupDictionaryFromFile(kFilenameLookupFile);
     installFontFallbacks();
-    director->runWithScene(SplashScene::createScene());
+    // Android recreates its activity while the engine lives on: the new
+    // splash then takes the place of whatever runs instead of stacking on it.
+    auto splash = SplashScene::createScene();
+    if (director->getSceneStackSize() > 0) {
+        director->replaceScene(splash.get());
+    } else {
+        director->runWithScene(splash.get());
+    }
     return true;
 }
 

@@ -4,10 +4,11 @@
 
 // The game's application object: configures the view, shows the splash screen
 // and follows the operating system to the background and back. It holds no
-// state of its own; there is one per process (see combworkMain).
+// state of its own; there is one per process (see combworkMain). Making it
+// connects the game's services to the bridge to the Java layer.
 class AppDelegate : public engine::Application {
   public:
-    AppDelegate() = default;
+    AppDelegate();
     ~AppDelegate() override;
 
     void initGLContextAttrs() override;

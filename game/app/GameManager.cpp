@@ -9,7 +9,7 @@
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
 #include "game/app/DDNAManager.h"
-#include "game/app/PlatformBridge.h"
+#include "game/app/PlatformPort.h"
 #include "game/services/SyncManager.h"
 
 namespace {
@@ -129,7 +129,7 @@ int GameManager::getUserSession() const {
 void GameManager::incrUserSession() {
     const int sessions = settings().getIntegerForKey(kSessionKey, 0);
     if (sessions == 0) {
-        PCTrackEvent("new_player", "", 1);
+        platformPort().trackEvent("new_player", "", 1);
     }
     settings().setIntegerForKey(kSessionKey, sessions + 1);
     settings().flush();
@@ -152,5 +152,5 @@ bool GameManager::isTutorialsCompleted() const {
 void GameManager::setTutorialCompleted() {
     settings().setBoolForKey(kTutorialsKey, true);
     settings().flush();
-    PCShowBannerAd();
+    platformPort().showBannerAd();
 }

@@ -5,6 +5,7 @@
 #include "engine/services/JavaBridge.h"
 #include "game/app/DDNAManager.h"
 #include "game/app/GameManager.h"
+#include "game/app/PlatformPort.h"
 #include "game/content/LevelManager.h"
 #include "game/services/LocalizationManager.h"
 
@@ -16,7 +17,25 @@ JavaValue callJava(const char* method, const char* signature, std::vector<JavaVa
     return engine::javaBridge().callStaticMethod(kJniHelperClass, method, signature, args);
 }
 
+// What the services ask for, answered by the PC… calls with their gating.
+class BridgePort : public PlatformPort {
+  public:
+    void trackEvent(const std::string& eventName, const std::string& eventParams,
+                    int target) override {
+        PCTrackEvent(eventName, eventParams, target);
+    }
+    void showBannerAd() override { PCShowBannerAd(); }
+    bool isFBLogined() override { return PCIsFBLogined(); }
+    std::string getAppVersion() override { return PCGetAppVersion(); }
+    std::string getPlatform() override { return PCGetPlatform(); }
+};
+
 }  // namespace
+
+void installPlatformBridge() {
+    static BridgePort port;
+    setPlatformPort(&port);
+}
 
 void PCTrackEvent(const std::string& eventName, const std::string& eventParams, int target) {
     callJava("trackEvent", "(Ljava/lang/String;Ljava/lang/String;I)V",

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "engine/services/SettingsStore.h"
-#include "game/app/PlatformBridge.h"
+#include "game/app/PlatformPort.h"
 
 namespace {
+constexpr const char* kFbIdKey = "fb_id";
+
 std::unique_ptr<SyncManager>& instance() {
     static std::unique_ptr<SyncManager> manager;
     return manager;
@@ -13,8 +15,8 @@ std::unique_ptr<SyncManager>& instance() {
 }  // namespace
 
 SyncManager::SyncManager() {
-    if (PCIsFBLogined()) {
-        fbId_ = engine::SettingsStore::getInstance()->getStringForKey("fb_id", "");
+    if (platformPort().isFBLogined()) {
+        fbId_ = engine::SettingsStore::getInstance()->getStringForKey(kFbIdKey, "");
     }
 }
 
@@ -27,4 +29,11 @@ SyncManager* SyncManager::getInstance() {
 
 void SyncManager::destroyInstance() {
     instance().reset();
+}
+
+void SyncManager::setFBId(const std::string& id) {
+    fbId_ = id;
+    engine::SettingsStore* settings = engine::SettingsStore::getInstance();
+    settings->setStringForKey(kFbIdKey, id);
+    settings->flush();
 }

@@ -17,6 +17,8 @@ class SyncManager {
     // The social-network id of the logged-in player; empty when not logged in.
     virtual std::string getFBID() const { return fbId_; }
     bool isFBLogined() const { return !fbId_.empty(); }
+    // Takes the id of a player who just logged in and stores it under "fb_id".
+    void setFBId(const std::string& id);
 
     // Starts the first cloud-save read when a login is known (none yet).
     void init() {}

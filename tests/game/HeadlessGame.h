@@ -12,11 +12,13 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/FontFallbacks.h"
 #include "game/app/GameServices.h"
+#include "game/app/PlatformBridge.h"
 
 // The game headless without its splash, for tests and benchmarks of single
 // screens: the test driver with a plain first scene, files from `fixtureDir`
 // before the built assets, the game's content scale, font names and sprite
-// sheets loaded at once, and the game's services reset on teardown. Null when
+// sheets loaded at once, the services connected to the bridge to the Java
+// layer (the recording one), and the game's services reset on teardown. Null when
 // a sheet or the font table cannot be read.
 inline std::unique_ptr<engine::TestDriver> startHeadlessGame(engine::Size frame,
                                                              const std::string& fixtureDir) {
@@ -26,6 +28,7 @@ inline std::unique_ptr<engine::TestDriver> startHeadlessGame(engine::Size frame,
     options.searchPaths = {fixtureDir, COMBWORK_ASSET_DIR};
     options.frameSize = frame;
     auto driver = std::make_unique<engine::TestDriver>(options);
+    installPlatformBridge();
     engine::Director::getInstance()->setContentScaleFactor(2.0f);
     if (!engine::FileUtils::getInstance()->loadFilenameLookupDictionaryFromFile(
             AppDelegate::kFilenameLookupFile)) {

@@ -18,10 +18,12 @@
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
 #include "game/app/GameServices.h"
+#include "game/app/PlatformBridge.h"
 
 // Fresh services for one test of the game's managers: settings in a temporary
 // directory, files from a fixture directory first and the built assets after
-// it, recording platform and Java bridge, headless audio, a fixed seed.
+// it, recording platform and Java bridge (reached through the game's bridge),
+// headless audio, a fixed seed.
 class ServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -42,6 +44,7 @@ class ServiceTest : public ::testing::Test {
         auto bridge = std::make_unique<engine::RecordingJavaBridge>();
         java = bridge.get();
         engine::setJavaBridge(std::move(bridge));
+        installPlatformBridge();
         auto headlessAudio = std::make_unique<engine::HeadlessAudio>();
         audio = headlessAudio.get();
         engine::AudioEngine::setBackend(std::move(headlessAudio));
