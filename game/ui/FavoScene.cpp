@@ -28,7 +28,6 @@ namespace {
 
 using engine::Vec2;
 
-const engine::Color3B kGround{102, 65, 32};
 const engine::Color4B kCoinOutline{179, 100, 16, 255};
 constexpr const char* kCounterFont = "fonts/MuseoSansRounded-1000.ttf";
 constexpr const char* kWiggleKey = "bee_wiggle_anim";
@@ -59,9 +58,9 @@ bool FavoScene::init() {
 }
 
 void FavoScene::buildBackground() {
-    addChild(engine::LayerColor::create(engine::Color4B(kGround, 255)));
+    addChild(engine::LayerColor::create(engine::Color4B(kGroundColor, 255)));
     engine::Texture2D* tile =
-        engine::Director::getInstance()->getTextureCache()->addImage("pngFiles/bg_tile.png");
+        engine::Director::getInstance()->getTextureCache()->addImage(kGroundTileImage);
     if (!tile) {
         return;
     }
@@ -72,7 +71,7 @@ void FavoScene::buildBackground() {
     background->setAnchorPoint({0, 0});
     background->setPosition(0, 0);
     background->setScale(engine::Director::getInstance()->getContentScaleFactor());
-    background->setOpacity(165);
+    background->setOpacity(kGroundTileOpacity);
     addChild(background);
 }
 

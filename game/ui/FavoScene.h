@@ -34,6 +34,10 @@ class FavoScene : public BaseScene {
 
     static constexpr float kWiggleFirstSec = 6;
     static constexpr float kWiggleEverySec = 5;
+    // The ground behind the screens: a brown with the honeycomb tile over it.
+    static constexpr engine::Color3B kGroundColor{102, 65, 32};
+    static constexpr const char* kGroundTileImage = "pngFiles/bg_tile.png";
+    static constexpr uint8_t kGroundTileOpacity = 165;
 
   protected:
     FavoScene() = default;

@@ -12,10 +12,12 @@
 #include "engine/app/Director.h"
 #include "engine/backend/curl/CurlHttpTransport.h"
 #include "engine/backend/sdl/GLRenderer.h"
+#include "engine/backend/sdl/GLSideGround.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRunLoop.h"
 #include "engine/backend/sdl/SdlView.h"
+#include "engine/backend/sdl/WindowPicture.h"
 #include "engine/render/Image.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/services/AudioEngine.h"
@@ -27,6 +29,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GameServices.h"
 #include "game/play/SolveCommand.h"
+#include "game/ui/FavoScene.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/TerminationWatch.h"
 #include "platform/desktop/XdgDirs.h"
@@ -34,6 +37,9 @@
 namespace {
 
 constexpr int kBadUsage = 2;
+// The game is laid out for screens from 3 : 4 (height over width 1.33) to tall
+// phones; a window any wider shows it in a 3 : 4 area.
+constexpr float kShortestShape = 4.0f / 3.0f;
 constexpr const char* kConfigFileName = "combwork.conf";
 
 int fail(const std::string& message, int code = 1) {
@@ -80,11 +86,12 @@ bool setUpFiles(const DesktopOptions& options, std::string& error) {
     return true;
 }
 
-// The frame on screen, read back from the renderer, as a PNG.
-engine::ScreenshotHook screenshotHook(const engine::GLRenderer& renderer) {
-    return [&renderer](const std::string& path, std::string& error) {
+// The window as shown, read back, as a PNG.
+engine::ScreenshotHook screenshotHook(engine::GLRenderer& renderer, const engine::SdlView& view,
+                                      const engine::GLSideGround* sides) {
+    return [&renderer, &view, sides](const std::string& path, std::string& error) {
         engine::Image frame;
-        if (!renderer.readPixels(frame)) {
+        if (!engine::readWindowPicture(renderer, view, sides, frame)) {
             error = "no frame has been drawn yet";
             return false;
         }
@@ -94,6 +101,21 @@ engine::ScreenshotHook screenshotHook(const engine::GLRenderer& renderer) {
         }
         return true;
     };
+}
+
+// Beside the game on a wide window, the ground of the in-game screens: their
+// colour and honeycomb tile, which they show at one image pixel per design
+// point with its first row two visible heights up (a screen-sized sprite
+// scaled by the content scale 2 from its lower-left corner).
+std::unique_ptr<engine::GLSideGround> makeSideGround(std::string& error) {
+    engine::SideGroundLook look;
+    look.color = FavoScene::kGroundColor;
+    look.imagePath =
+        engine::FileUtils::getInstance()->fullPathForFilename(FavoScene::kGroundTileImage);
+    look.imageOpacity = FavoScene::kGroundTileOpacity;
+    look.imagePixelsPerPoint = 1;
+    look.firstRowInVisibleHeights = 2;
+    return engine::GLSideGround::create(look, error);
 }
 
 // Everything the game and the engine keep, in an order in which nothing
@@ -170,6 +192,7 @@ int run(const DesktopOptions& options, TerminationWatch& watch) {
         tearDown();
         return fail("cannot open a window: " + error);
     }
+    view->setShortestShape(kShortestShape);
     platformRef.setParentWindow(view->getWindow());
     view->getInput().setFocusChangesLifecycle(!scripted);
     std::unique_ptr<engine::GLRenderer> renderer = engine::GLRenderer::create(error);
@@ -178,11 +201,16 @@ int run(const DesktopOptions& options, TerminationWatch& watch) {
         return fail("cannot draw with this OpenGL: " + error);
     }
     engine::GLRenderer& rendererRef = *renderer;
+    // Without it a wide window just shows black beside the game.
+    std::unique_ptr<engine::GLSideGround> sideGround = makeSideGround(error);
+    if (!sideGround) {
+        fail("the window's sides stay black: " + error);
+    }
     engine::Director* director = engine::Director::getInstance();
     director->setOpenGLView(view.get());
     director->setRenderer(std::move(renderer));
     director->setDrawOnlyWhenChanged(true);
-    runner.setScreenshotHook(screenshotHook(rendererRef));
+    runner.setScreenshotHook(screenshotHook(rendererRef, *view, sideGround.get()));
 
     if (!app->applicationDidFinishLaunching()) {
         tearDown();
@@ -190,6 +218,7 @@ int run(const DesktopOptions& options, TerminationWatch& watch) {
     }
 
     engine::RunLoopOptions loopOptions;
+    loopOptions.sideGround = sideGround.get();
     loopOptions.fixedStep = options.fixedStep;
     loopOptions.printStats = options.stats;
     if (scripted) {
@@ -208,6 +237,7 @@ int run(const DesktopOptions& options, TerminationWatch& watch) {
     if (scripted && code != 0) {
         fail(runner.getError());
     }
+    sideGround = nullptr;
     tearDown();
     view = nullptr;
     return code;

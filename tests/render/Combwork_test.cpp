@@ -83,6 +83,14 @@ class CombworkTest : public testing::Test {
         return text.str();
     }
 
+    // A PNG the run wrote; empty (0 x 0) when there is none.
+    engine::Image image(const std::string& name) const {
+        engine::Image decoded;
+        const std::string png = read(name);
+        decoded.initWithData(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+        return decoded;
+    }
+
     TempDir dir;
     std::string errors;
     std::string output;
@@ -91,9 +99,7 @@ class CombworkTest : public testing::Test {
 TEST_F(CombworkTest, ScriptedRunWritesAScreenshotShowingTheGame) {
     dir.write("s.txt", "# let the splash hand over\nwait 2\nscreenshot shot.png\nquit\n");
     ASSERT_EQ(run("--fixed-step --window 400x640 --script s.txt"), 0) << errors;
-    engine::Image shot;
-    const std::string png = read("shot.png");
-    ASSERT_TRUE(shot.initWithData(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
+    const engine::Image shot = image("shot.png");
     ASSERT_EQ(shot.getWidth(), 400);
     ASSERT_EQ(shot.getHeight(), 640);
     int notClear = 0;
@@ -108,6 +114,32 @@ TEST_F(CombworkTest, ScriptedRunWritesAScreenshotShowingTheGame) {
     const int probes = (400 / 4) * (640 / 4);
     EXPECT_GT(notClear, probes * 3 / 4) << "most of the screen is drawn";
     EXPECT_GT(colours.size(), 50u) << "a scene, not a flat fill";
+}
+
+// 512 x 384 is wider than the game's 3 : 4: the splash shows in the middle
+// 288 x 384, the honeycomb ground on both sides, and the screenshot is the
+// whole window.
+TEST_F(CombworkTest, AWideWindowShowsTheGameInAPortraitAreaWithTheGroundBeside) {
+    dir.write("s.txt", "wait 1\nscreenshot shot.png\nquit\n");
+    ASSERT_EQ(run("--fixed-step --window 512x384 --script s.txt"), 0) << errors;
+    const engine::Image shot = image("shot.png");
+    ASSERT_EQ(shot.getWidth(), 512);
+    ASSERT_EQ(shot.getHeight(), 384);
+    const auto splashYellow = [](engine::Color4B c) {
+        return std::abs(c.r - 249) < 12 && std::abs(c.g - 201) < 12 && c.b < 60;
+    };
+    EXPECT_TRUE(splashYellow(shot.getPixel(113, 5)));
+    EXPECT_TRUE(splashYellow(shot.getPixel(398, 5)));
+    for (const int x : {0, 60, 111, 400, 460, 511}) {
+        std::set<uint32_t> shades;
+        for (int y = 0; y < 384; y += 3) {
+            const engine::Color4B c = shot.getPixel(x, y);
+            EXPECT_TRUE(c.r > c.g && c.g > c.b && c.r < 180)
+                << "brown ground at " << x << ", " << y;
+            shades.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+        }
+        EXPECT_GT(shades.size(), 5u) << "the honeycomb, not a flat fill, at x " << x;
+    }
 }
 
 TEST_F(CombworkTest, FailingScriptNamesItsLineAndExitsNonZero) {

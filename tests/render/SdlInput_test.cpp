@@ -5,12 +5,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
+#include "engine/backend/sdl/SdlView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 
@@ -60,8 +62,8 @@ class SdlInputTest : public testing::Test {
 
     void record(const char* phase, Touch* touch) {
         const Vec2 at = touch->getLocation();
-        heard.push_back(std::string(phase) + " " + std::to_string(int(at.x)) + "," +
-                        std::to_string(int(at.y)));
+        heard.push_back(std::string(phase) + " " + std::to_string(std::lround(at.x)) + "," +
+                        std::to_string(std::lround(at.y)));
     }
 
     static SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0,
@@ -141,6 +143,47 @@ TEST_F(SdlInputTest, FingersAreOneAtATimeAndMouseCopiesOfTouchesAreIgnored) {
           finger(SDL_FINGERUP, 7, 0.25f, 0.75f)});
     EXPECT_EQ(heard, (std::vector<std::string>{"began 400,640", "moved 200,640", "ended 200,320"}));
     EXPECT_FALSE(input.isTouching());
+}
+
+// A 1024 x 768 window shows the game in a centred 576 x 768 area (design
+// 800 x 1066.7): positions count from the area's corner, so the area's
+// lower-left corner is design (0, 0), and a click beside it lands outside the
+// design.
+TEST_F(SdlInputTest, OnAWideWindowPositionsAreTakenInTheGameArea) {
+    const Size window(1024, 768);
+    const Rect area = SdlView::gameAreaFor(window, 4.0f / 3.0f);
+    auto wide = View::create("wide", area.size);
+    wide->setDesignResolutionSize(800, 1280, ResolutionPolicy::FixedWidth);
+    SdlInput wideInput{*wide};
+    wideInput.setWindowArea(window, area);
+    for (const SDL_Event& event :
+         {mouseButton(SDL_MOUSEBUTTONDOWN, 224, 768), mouseMotion(800, 0),
+          mouseButton(SDL_MOUSEBUTTONUP, 100, 384), finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f),
+          finger(SDL_FINGERUP, 3, 0.5f, 0.5f)}) {
+        wideInput.handleEvent(event);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0,0", "moved 800,1067", "ended -172,533",
+                                               "began 400,533", "ended 400,533"}));
+}
+
+struct AreaCase {
+    Size window;
+    Rect area;
+};
+
+// With the game's 3 : 4: portrait windows are all game; wider ones get a
+// centred area of 3 : 4 in whole pixels. Without a shape, every window is.
+TEST(GameAreaTest, IsTheWholeWindowUnlessItIsWiderThanTheShortestShape) {
+    EXPECT_EQ(SdlView::gameAreaFor({1024, 768}, 0).size, Size(1024, 768));
+    for (const AreaCase& c :
+         {AreaCase{{800, 1280}, {0, 0, 800, 1280}}, AreaCase{{960, 1280}, {0, 0, 960, 1280}},
+          AreaCase{{450, 720}, {0, 0, 450, 720}}, AreaCase{{1000, 1280}, {20, 0, 960, 1280}},
+          AreaCase{{1024, 768}, {224, 0, 576, 768}}, AreaCase{{1920, 1080}, {555, 0, 810, 1080}},
+          AreaCase{{1280, 720}, {370, 0, 540, 720}}}) {
+        const Rect area = SdlView::gameAreaFor(c.window, 4.0f / 3.0f);
+        EXPECT_EQ(area.origin, c.area.origin) << c.window.width << "x" << c.window.height;
+        EXPECT_EQ(area.size, c.area.size) << c.window.width << "x" << c.window.height;
+    }
 }
 
 TEST_F(SdlInputTest, EscapeAndAndroidBackAreTheBackKeyWithoutRepeats) {

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Image;
+
 // The offscreen framebuffer the renderer draws each frame into: an RGBA8
 // colour texture and a 24-bit depth / 8-bit stencil buffer. Keeping the frame
 // here, rather than in the window's back buffer, means the last frame can be
@@ -21,6 +23,9 @@ class GLFrameTarget {
     bool bind(int width, int height);
     // Binds it for reading back what was drawn; false before the first frame.
     [[nodiscard]] bool bindForReading() const;
+    // What was drawn, top row first; false before the first frame. Leaves the
+    // window's framebuffer bound.
+    bool readPixels(Image& out) const;
 
     [[nodiscard]] GLuint colorTexture() const { return color_; }
     [[nodiscard]] int width() const { return width_; }

@@ -1,7 +1,10 @@
 #include "engine/backend/sdl/GLProgram.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
+
+#include "engine/render/RenderQueue.h"
 
 namespace engine {
 
@@ -137,6 +140,19 @@ bool GLProgram::build(const char* vertexSource, const char* fragmentSource, std:
 
 GLint GLProgram::uniform(const char* name) const {
     return glGetUniformLocation(program_, name);
+}
+
+void GLProgram::pointQuadAttributesAt(size_t firstVertexByte) {
+    const auto at = [firstVertexByte](size_t offset) {
+        return reinterpret_cast<const void*>(firstVertexByte +
+                                             offset);  // NOLINT: GL buffer offsets
+    };
+    glVertexAttribPointer(kPositionLocation, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          at(offsetof(Vertex, position)));
+    glVertexAttribPointer(kTexCoordLocation, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          at(offsetof(Vertex, texCoords)));
+    glVertexAttribPointer(kColorLocation, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          at(offsetof(Vertex, color)));
 }
 
 }  // namespace engine

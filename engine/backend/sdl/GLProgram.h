@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/backend/sdl/GLHeaders.h"
@@ -29,6 +30,10 @@ class GLProgram {
 
     [[nodiscard]] GLuint id() const { return program_; }
     GLint uniform(const char* name) const;
+
+    // Points the attributes at Vertex records (engine/render/RenderQueue.h) in
+    // the bound array buffer, from this byte on.
+    static void pointQuadAttributesAt(size_t firstVertexByte);
 
   private:
     GLuint program_ = 0;

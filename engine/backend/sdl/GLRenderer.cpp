@@ -238,7 +238,7 @@ void GLRenderer::drawQuads(const Material& material, uint32_t firstQuad, uint32_
     setBlend(material.blend);
     for (uint32_t done = 0; done < quadCount;) {
         const uint32_t count = std::min(kMaxQuadsPerCall, quadCount - done);
-        pointAttributesAt(size_t(firstQuad + done) * sizeof(Quad));
+        GLProgram::pointQuadAttributesAt(size_t(firstQuad + done) * sizeof(Quad));
         glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
         ++issuedDrawCalls_;
         done += count;
@@ -280,19 +280,6 @@ void GLRenderer::setBlend(BlendMode blend) {
     } else {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-}
-
-void GLRenderer::pointAttributesAt(size_t firstVertexByte) {
-    const auto at = [firstVertexByte](size_t offset) {
-        return reinterpret_cast<const void*>(firstVertexByte +
-                                             offset);  // NOLINT: GL buffer offsets
-    };
-    glVertexAttribPointer(GLProgram::kPositionLocation, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          at(offsetof(Vertex, position)));
-    glVertexAttribPointer(GLProgram::kTexCoordLocation, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          at(offsetof(Vertex, texCoords)));
-    glVertexAttribPointer(GLProgram::kColorLocation, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          at(offsetof(Vertex, color)));
 }
 
 // --- clipping ---------------------------------------------------------------------
@@ -359,8 +346,13 @@ void GLRenderer::applyClipState() {
 
 // --- showing and reading the frame ----------------------------------------------------
 
-void GLRenderer::present(int windowPixelsWide, int windowPixelsHigh) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+void GLRenderer::present(int windowPixelsWide, int windowPixelsHigh, const Rect& area,
+                         GLFrameTarget* picture) {
+    if (picture != nullptr) {
+        picture->bind(windowPixelsWide, windowPixelsHigh);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glViewport(0, 0, windowPixelsWide, windowPixelsHigh);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
@@ -370,6 +362,8 @@ void GLRenderer::present(int windowPixelsWide, int windowPixelsHigh) {
     if (!hasFrame_) {
         return;
     }
+    glViewport(GLint(area.getMinX()), GLint(area.getMinY()), GLsizei(area.size.width),
+               GLsizei(area.size.height));
     // The whole target as one quad in clip space; its texture has row 0 at the bottom.
     Quad screen;
     screen.bottomLeft = {{-1, -1}, {0, 0}, {255, 255, 255, 255}};
@@ -386,27 +380,12 @@ void GLRenderer::present(int windowPixelsWide, int windowPixelsHigh) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(Quad), &screen, GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    pointAttributesAt(0);
+    GLProgram::pointQuadAttributesAt(0);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
 }
 
 bool GLRenderer::readPixels(Image& out) const {
-    if (!hasFrame_ || !target_.bindForReading()) {
-        return false;
-    }
-    const int width = target_.width();
-    const int height = target_.height();
-    const size_t rowBytes = size_t(width) * 4;
-    std::vector<uint8_t> bottomUp(rowBytes * size_t(height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    std::vector<uint8_t> topDown(bottomUp.size());
-    for (int row = 0; row < height; ++row) {
-        std::copy_n(bottomUp.data() + rowBytes * size_t(height - 1 - row), rowBytes,
-                    topDown.data() + rowBytes * size_t(row));
-    }
-    return out.initWithRawData(std::move(topDown), width, height);
+    return hasFrame_ && target_.readPixels(out);
 }
 
 }  // namespace engine

@@ -31,9 +31,14 @@ class GLRenderer : public Renderer {
     static std::unique_ptr<GLRenderer> create(std::string& error);
     ~GLRenderer() override;
 
-    // Draws the last frame onto the bound window framebuffer of this size in pixels.
-    void present(int windowPixelsWide, int windowPixelsHigh);
+    // Clears the window (of this size in pixels) and draws the last frame into
+    // `area` of it (pixels from the lower-left corner); into `picture`, made
+    // at the window's size, instead of the window when given.
+    void present(int windowPixelsWide, int windowPixelsHigh, const Rect& area,
+                 GLFrameTarget* picture = nullptr);
     bool readPixels(Image& out) const override;
+    // A frame has been drawn (and can be shown or read).
+    [[nodiscard]] bool hasFrame() const { return hasFrame_; }
 
     // glDrawElements calls of the last frame, stencil draws and splits
     // included (the base's frame stats count the queue's batches).
@@ -69,7 +74,6 @@ class GLRenderer : public Renderer {
     void setAlphaThreshold(float threshold);
     void bindTexture(const Texture2D* texture);
     void setBlend(BlendMode blend);
-    static void pointAttributesAt(size_t firstVertexByte);
     void beginStencil(const RenderStep& step);
     void beginContent();
     void endClip();

@@ -98,14 +98,20 @@ bool SdlInput::owns(Source source, int64_t fingerId) const {
     return touch_ && source_ == source && (source == Source::Mouse || fingerId_ == fingerId);
 }
 
-Vec2 SdlInput::mousePixels(int x, int y) const {
-    return {float(x) * pixelRatio_, float(y) * pixelRatio_};
+void SdlInput::setWindowArea(Size drawablePixels, const Rect& gameArea) {
+    drawable_ = drawablePixels;
+    areaTopLeft_ = {gameArea.getMinX(), drawablePixels.height - gameArea.getMaxY()};
 }
 
-// Finger positions come normalised to the window (0..1).
+Vec2 SdlInput::mousePixels(int x, int y) const {
+    return Vec2(float(x) * pixelRatio_, float(y) * pixelRatio_) - areaTopLeft_;
+}
+
+// Finger positions come normalised to the window (0..1). Until told of the
+// window's area, the window is the view's frame.
 Vec2 SdlInput::fingerPixels(float x, float y) const {
-    const Size frame = view_.getFrameSize();
-    return {x * frame.width, y * frame.height};
+    const Size window = drawable_.width > 0 ? drawable_ : view_.getFrameSize();
+    return Vec2(x * window.width, y * window.height) - areaTopLeft_;
 }
 
 void SdlInput::handleWindowEvent(uint8_t windowEvent) {

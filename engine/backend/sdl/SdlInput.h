@@ -17,14 +17,19 @@ class View;
 // touches); Escape and the Android back key (AC_Back) become KeyCode::Back;
 // minimising (and, unless turned off, losing focus) sends the application to
 // the background, restoring (regaining focus) brings it back; closing the
-// window or quitting ends the Director. Positions are converted to design
-// points through the view. Main thread only; the view outlives it.
+// window or quitting ends the Director. Positions are taken relative to the
+// game's area of the window and converted to design points through the view
+// (a touch beside the area lands outside the design). Main thread only; the
+// view outlives it.
 class SdlInput {
   public:
     explicit SdlInput(const View& view) : view_(view) {}
 
     // Drawable pixels per window coordinate (2 on a high-density screen).
     void setPixelRatio(float ratio) { pixelRatio_ = ratio; }
+    // The drawable's size and the part of it the game is drawn in (pixels from
+    // the lower-left corner); positions are taken relative to that part.
+    void setWindowArea(Size drawablePixels, const Rect& gameArea);
     // Scripted runs turn this off, so that a window that never gets focus
     // (as under Xvfb) or loses it does not freeze the run.
     void setFocusChangesLifecycle(bool follow) { focusChangesLifecycle_ = follow; }
@@ -48,6 +53,9 @@ class SdlInput {
 
     const View& view_;
     float pixelRatio_ = 1;
+    Size drawable_;
+    // The game area's top-left corner in drawable pixels, y down.
+    Vec2 areaTopLeft_;
     bool focusChangesLifecycle_ = true;
     bool inBackground_ = false;
     RefPtr<Touch> touch_;

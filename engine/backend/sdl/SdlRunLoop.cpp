@@ -5,6 +5,7 @@
 #include "engine/app/Director.h"
 #include "engine/backend/sdl/GLRenderer.h"
 #include "engine/backend/sdl/SdlView.h"
+#include "engine/backend/sdl/WindowPicture.h"
 
 namespace engine {
 
@@ -56,7 +57,7 @@ void SdlRunLoop::runFrame() {
     const bool drawn = renderer_.getFrameCount() != drawnBefore;
     const bool repaint = view_.consumeNeedsRepaint();
     if (drawn || repaint) {
-        renderer_.present(view_.getDrawablePixelsWide(), view_.getDrawablePixelsHigh());
+        presentFrame(renderer_, view_, options_.sideGround);
         view_.swapBuffers();
     }
     const Clock::time_point frameEnd = Clock::now();

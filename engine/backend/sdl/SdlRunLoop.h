@@ -9,6 +9,7 @@
 namespace engine {
 
 class GLRenderer;
+class GLSideGround;
 class SdlView;
 
 struct RunLoopOptions {
@@ -20,6 +21,9 @@ struct RunLoopOptions {
     FILE* statsOut = stdout;
     // Called before each frame with its length (the script runner).
     std::function<void(float frameSec)> beforeFrame;
+    // Fills the window beside the game's area (when the window is wider than
+    // the game); the window's owner keeps it.
+    const GLSideGround* sideGround = nullptr;
 };
 
 // The desktop's frame loop, run until the Director ends: events, then one

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -130,7 +132,10 @@ void SdlView::followDrawableSize() {
     if (pixelsWide <= 0 || pixelsHigh <= 0) {
         return;
     }
-    setFrameSize({float(pixelsWide), float(pixelsHigh)});
+    drawable_ = {float(pixelsWide), float(pixelsHigh)};
+    gameArea_ = gameAreaFor(drawable_, shortestShape_);
+    setFrameSize(gameArea_.size);
+    input_.setWindowArea(drawable_, gameArea_);
     input_.setPixelRatio(pointsWide > 0 ? float(pixelsWide) / float(pointsWide) : 1.0f);
     needsRepaint_ = true;
     Node::markSceneDirty();
@@ -149,11 +154,26 @@ bool SdlView::consumeNeedsRepaint() {
 }
 
 int SdlView::getDrawablePixelsWide() const {
-    return int(getFrameSize().width);
+    return int(drawable_.width);
 }
 
 int SdlView::getDrawablePixelsHigh() const {
-    return int(getFrameSize().height);
+    return int(drawable_.height);
+}
+
+void SdlView::setShortestShape(float heightOverWidth) {
+    shortestShape_ = heightOverWidth;
+    followDrawableSize();
+}
+
+// Whole pixels, so the frame is shown 1 : 1; the left side gets the odd one.
+Rect SdlView::gameAreaFor(Size drawablePixels, float shortestShape) {
+    if (shortestShape <= 0 || drawablePixels.height >= drawablePixels.width * shortestShape) {
+        return {{0, 0}, drawablePixels};
+    }
+    const float width = std::round(drawablePixels.height / shortestShape);
+    const float left = std::ceil((drawablePixels.width - width) / 2);
+    return {left, 0, width, drawablePixels.height};
 }
 
 }  // namespace engine

@@ -11,10 +11,13 @@ union SDL_Event;
 namespace engine {
 
 // The desktop window: an SDL window with an OpenGL context made with the
-// attributes the game asked for (View::getGLContextAttrs), resizable. Its
-// frame size is the drawable size in pixels, so the fixed-width design
-// resolution follows the window's aspect as it is resized. Window events are
-// handled here; input and lifecycle events go to its SdlInput.
+// attributes the game asked for (View::getGLContextAttrs), resizable. The game
+// is drawn in its game area: the whole drawable, or, once the game has told
+// its shortest shape, on a window wider than that a centred area of that
+// shape, full height, with the sides left to the side ground. The frame size
+// is the game area in pixels, so the fixed-width design resolution follows the
+// area's aspect as the window is resized. Window events are handled here;
+// input and lifecycle events go to its SdlInput, which maps them into the area.
 //
 // The context is current on the main thread from create() on. The view
 // outlives the renderer that draws with its context: the Director releases
@@ -44,6 +47,15 @@ class SdlView : public View {
     // The window's drawable size in pixels.
     [[nodiscard]] int getDrawablePixelsWide() const;
     [[nodiscard]] int getDrawablePixelsHigh() const;
+    // Where the game is drawn, in drawable pixels from the lower-left corner.
+    [[nodiscard]] const Rect& getGameArea() const { return gameArea_; }
+
+    // The shortest shape the game is laid out for, height over width; a window
+    // any wider shows the game in an area of this shape. 0 (the default): the
+    // game fills every window.
+    void setShortestShape(float heightOverWidth);
+    // The game area for a drawable of this size.
+    static Rect gameAreaFor(Size drawablePixels, float shortestShape);
 
   protected:
     ~SdlView() override;
@@ -56,6 +68,9 @@ class SdlView : public View {
     SDL_Window* window_;
     void* context_;
     SdlInput input_;
+    Size drawable_;
+    float shortestShape_ = 0;
+    Rect gameArea_;
     bool closeRequested_ = false;
     bool needsRepaint_ = true;
 };

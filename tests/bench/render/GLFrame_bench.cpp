@@ -152,7 +152,8 @@ void BM_WholeFrameOnGL(benchmark::State& state) {
         BusyScreen screen;
         for (auto _ : state) {
             screen.step();
-            renderer.present(view->getDrawablePixelsWide(), view->getDrawablePixelsHigh());
+            renderer.present(view->getDrawablePixelsWide(), view->getDrawablePixelsHigh(),
+                             view->getGameArea());
             view->swapBuffers();
             glFinish();
         }
