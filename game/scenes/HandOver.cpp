@@ -1,14 +1,13 @@
 #include "game/scenes/HandOver.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "game/content/LevelManager.h"
 #include "game/play/GameScene.h"
 #include "game/scenes/ChallengesScene.h"
 #include "game/scenes/HomeScene.h"
+#include "game/scenes/LevelCompleteScene.h"
 #include "game/scenes/LevelsScene.h"
 #include "game/scenes/StageCompleteScene.h"
 #include "game/scenes/StagesScene.h"
@@ -45,11 +44,6 @@ engine::RefPtr<engine::Scene> createGameScreen(const GameConfig& config) {
 engine::RefPtr<engine::Scene> createStageCompleteScreen(const GameConfig& config) {
     return StageCompleteScene::createScene(config);
 }
-// Until the level-complete screen exists, a finished level celebrates its last
-// stage; the levels screen still plays its level-complete animation.
 engine::RefPtr<engine::Scene> createLevelCompleteScreen(int level) {
-    GameConfig lastStage;
-    lastStage.level = level;
-    lastStage.stage = std::max(0, LevelManager::getInstance()->getTotalStagesCount(level) - 1);
-    return StageCompleteScene::createScene(lastStage);
+    return LevelCompleteScene::createScene(level);
 }

@@ -10,6 +10,7 @@
 #include "game/content/ChallengeManager.h"
 #include "game/content/LevelManager.h"
 #include "game/scenes/CompletionAnimations.h"
+#include "game/scenes/CompletionParts.h"
 #include "game/scenes/HandOver.h"
 #include "game/scenes/ScreenParts.h"
 #include "game/services/SoundManager.h"
@@ -19,21 +20,6 @@
 namespace {
 
 constexpr const char* kTutorialDelayKey = "delay";
-const engine::Color4B kCoinOutline{179, 100, 16, 255};
-const engine::Color4B kGreenShadow{104, 144, 25, 255};
-
-engine::RefPtr<CLabel> titleLabel(const std::string& key, float size) {
-    auto label = CLabel::create(localized(key), size, kBoldFont);
-    applyTitleStyle(label);
-    return label;
-}
-
-// A caption centred on a green button.
-void addGreenCaption(engine::Node* button, const std::string& key, float size) {
-    auto caption = CLabel::create(localized(key), size, kBoldFont);
-    caption->enableShadow(kGreenShadow, {0, -4}, 0);
-    addChildAt(button, caption, {0.5f, 0.5f});
-}
 
 }  // namespace
 
@@ -55,9 +41,9 @@ bool StageCompleteScene::init() {
     if (screenHeightType == 1) {
         contentLayer->setScale(0.95f);
     }
-    addStarBurst();
-    addTitle();
-    addContinueButton();
+    addStarBurst(*this);
+    addCompletionTitle(*this, "kStage")->setName("lbl_complete");
+    addContinueButton(*this, 0.6f, [this](engine::Node* sender) { onClick(sender); });
     if (gameConfig.beeCoinsAllocated >= 1) {
         addBeeCoinReward();
     }
@@ -65,85 +51,14 @@ bool StageCompleteScene::init() {
     return true;
 }
 
-void StageCompleteScene::addStarBurst() {
-    auto burst = engine::Sprite::create("pngFiles/star_burst.png");
-    if (!burst) {
-        return;
-    }
-    burst->setPosition(0.5f * visibleSize.width, 0.58f * visibleSize.height);
-    burst->setOpacity(71);
-    burst->setColor(engine::Color3B(197, 126, 63));
-    burst->setScale(screenHeightType == 5 ? 1.1f : 1.0f);
-    burst->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.033333335f, 1)));
-    contentLayer->addChild(burst);
-}
-
-void StageCompleteScene::addTitle() {
-    const float w = visibleSize.width;
-    const float h = visibleSize.height;
-    auto stage = titleLabel("kStage", 180);
-    stage->setAnchorPoint({0.5f, 0});
-    stage->setPosition(0.5f * w, 0.56f * h);
-    contentLayer->addChild(stage);
-    const float titleBottom = stage->getBoundingBox().getMinY();
-    runLetterBounce(stage, 0.4f);
-    stage->setPositionY(h);
-    stage->setScaleY(0.8f);
-    stage->setOpacity(128);
-    stage->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.2f),
-        engine::Spawn::create(engine::MoveTo::create(0.23333335f, {0.5f * w, 0.56f * h}),
-                              engine::FadeIn::create(0.23333335f)),
-        engine::Spawn::create(engine::MoveBy::create(0.16666667f, {0, 12}),
-                              engine::ScaleTo::create(0.16666667f, 1.0f))));
-
-    auto complete = titleLabel("kComplete", 103);
-    complete->setAnchorPoint({0.5f, 0});
-    complete->setPosition(0.5f * w, titleBottom - complete->getContentSize().height / 2 - 10);
-    complete->setName("lbl_complete");
-    contentLayer->addChild(complete);
-    runLetterBounce(complete, 0.43333337f);
-    complete->setScale(0);
-    complete->setOpacity(0);
-    complete->runAction(engine::Spawn::create(engine::ScaleTo::create(0.43333337f, 1.0f),
-                                              engine::FadeIn::create(0.43333337f)));
-}
-
-void StageCompleteScene::addContinueButton() {
-    auto button = CButton::create("btn_3.png");
-    button->setScale9Enabled(true);
-    button->setContentSize({494, 184});
-    button->setOverStateScale(1.1f);
-    button->setPosition(0.5f * visibleSize.width, 0.43f * visibleSize.height);
-    button->addClickListener([this](engine::Node* sender) { onClick(sender); }, "continue");
-    addGreenCaption(button, "kContinue", 55);
-    button->setCascadeOpacityEnabled(true);
-    contentLayer->addChild(button);
-    runPopIn(button, 0.6f);
-}
-
 void StageCompleteScene::addBeeCoinReward() {
-    const float w = visibleSize.width;
-    auto coin = CButton::create("bee_coin_with_shadow.png");
-    coin->setPosition(0.5f * w, 0.29f * visibleSize.height);
-    contentLayer->addChild(coin, 1);
-    const float coinBottom = coin->getBoundingBox().getMinY();
-    runPopIn(coin, 0.4666667f);
-
-    auto amount = CLabel::create("+" + std::to_string(gameConfig.beeCoinsAllocated), 44, kBoldFont);
-    amount->setColor(engine::Color3B(250, 247, 245));
-    amount->enableOutline(kCoinOutline, 2);
-    amount->enableShadow(kCoinOutline, {0, -3}, 0);
-    amount->setPosition(0.5f * w, coinBottom + 25);
-    contentLayer->addChild(amount, 1);
-    runPopIn(amount, 0.6f);
-
+    const float coinBottom = addRewardCoin(*this, gameConfig.beeCoinsAllocated);
     auto box = createPanel("popup_4_s9.png", {519, 190});
     if (!box) {
         return;
     }
     box->setColor(engine::Color3B(35, 5, 0));
-    box->setPosition(0.5f * w, coinBottom - 75);
+    box->setPosition(0.5f * visibleSize.width, coinBottom - 75);
     box->setCascadeOpacityEnabled(true);
     box->setName("box");
     addChildAt(box, CLabel::create(localized("kDoubleRewardText"), 36, kBoldFont), {0.5f, 0.64f});

@@ -35,9 +35,6 @@ class StageCompleteScene : public FavoScene {
   private:
     explicit StageCompleteScene(const GameConfig& config) : gameConfig(config) {}
 
-    void addStarBurst();
-    void addTitle();
-    void addContinueButton();
     void addBeeCoinReward();
     void buildTutorialPanel();
     bool isFullscreenAdDue() const;

@@ -27,9 +27,10 @@ jobject javaLayerClassLoader(JNIEnv* env) {
     jclass classClass = env->GetObjectClass(helper);
     jmethodID getClassLoader =
         env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
-    jobject loader = getClassLoader ? env->CallObjectMethod(helper, getClassLoader) : nullptr;
+    jobject loader =
+        getClassLoader != nullptr ? env->CallObjectMethod(helper, getClassLoader) : nullptr;
     env->ExceptionClear();
-    jobject global = loader ? env->NewGlobalRef(loader) : nullptr;
+    jobject global = loader != nullptr ? env->NewGlobalRef(loader) : nullptr;
     env->DeleteLocalRef(loader);
     env->DeleteLocalRef(classClass);
     env->DeleteLocalRef(helper);

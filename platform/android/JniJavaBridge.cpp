@@ -106,7 +106,7 @@ class ThreadEnv {
     ThreadEnv(const ThreadEnv&) = delete;
     ThreadEnv& operator=(const ThreadEnv&) = delete;
 
-    JNIEnv* get() const {
+    [[nodiscard]] JNIEnv* get() const {
         return env_;
     }
 
@@ -118,7 +118,7 @@ class ThreadEnv {
 
 // Writes the pending exception (if any) to the log and clears it.
 bool clearException(JNIEnv* env) {
-    if (!env->ExceptionCheck()) {
+    if (env->ExceptionCheck() == JNI_FALSE) {
         return false;
     }
     env->ExceptionDescribe();
@@ -134,15 +134,15 @@ JavaValue invoke(JNIEnv* env, jclass cls, jmethodID method, JniType result,
             return {};
         case JniType::Boolean: {
             const jboolean value = env->CallStaticBooleanMethodA(cls, method, arguments);
-            return env->ExceptionCheck() ? JavaValue() : JavaValue(value == JNI_TRUE);
+            return env->ExceptionCheck() == JNI_TRUE ? JavaValue() : JavaValue(value == JNI_TRUE);
         }
         case JniType::Int: {
             const jint value = env->CallStaticIntMethodA(cls, method, arguments);
-            return env->ExceptionCheck() ? JavaValue() : JavaValue(int(value));
+            return env->ExceptionCheck() == JNI_TRUE ? JavaValue() : JavaValue(int(value));
         }
         case JniType::String: {
-            auto text = static_cast<jstring>(env->CallStaticObjectMethodA(cls, method, arguments));
-            if (env->ExceptionCheck()) {
+            auto* text = static_cast<jstring>(env->CallStaticObjectMethodA(cls, method, arguments));
+            if (env->ExceptionCheck() == JNI_TRUE) {
                 return {};
             }
             JavaValue value(toUtf8(env, text));
@@ -188,7 +188,7 @@ jclass JniJavaBridge::findClass(JNIEnv* env, const std::string& className) {
     if (local == nullptr) {
         return nullptr;
     }
-    auto global = static_cast<jclass>(env->NewGlobalRef(local));
+    auto* global = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);
     if (global != nullptr) {
         classes_.emplace(className, global);

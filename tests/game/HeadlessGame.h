@@ -14,6 +14,17 @@
 #include "game/app/GameServices.h"
 #include "game/app/PlatformBridge.h"
 
+// The whole game headless, from its splash on: the test driver launches the
+// application object on the built assets and resets the game's services on
+// teardown.
+inline engine::TestDriver::Options gameAppOptions() {
+    engine::TestDriver::Options options;
+    options.makeApplication = [] { return std::make_unique<AppDelegate>(); };
+    options.onReset = resetGameServices;
+    options.searchPaths = {COMBWORK_ASSET_DIR};
+    return options;
+}
+
 // The game headless without its splash, for tests and benchmarks of single
 // screens: the test driver with a plain first scene, files from `fixtureDir`
 // before the built assets, the game's content scale, font names and sprite

@@ -150,16 +150,16 @@ class JniBridgeTest : public ::testing::Test {
     // Every call the test double recorded, then forgets them.
     static std::vector<JavaCall> takeJavaCalls() {
         JNIEnv* env = jvm::env();
-        auto all = static_cast<jobjectArray>(env->CallStaticObjectMethod(
+        auto* all = static_cast<jobjectArray>(env->CallStaticObjectMethod(
             jvm::helper(),
             env->GetStaticMethodID(jvm::helper(), "calls", "()[[Ljava/lang/String;")));
         jvm::expectNoException("calls");
         std::vector<JavaCall> calls;
         for (jsize i = 0; i < env->GetArrayLength(all); ++i) {
-            auto call = static_cast<jobjectArray>(env->GetObjectArrayElement(all, i));
+            auto* call = static_cast<jobjectArray>(env->GetObjectArrayElement(all, i));
             JavaCall texts;
             for (jsize k = 0; k < env->GetArrayLength(call); ++k) {
-                auto text = static_cast<jstring>(env->GetObjectArrayElement(call, k));
+                auto* text = static_cast<jstring>(env->GetObjectArrayElement(call, k));
                 texts.push_back(jvm::units(text));
                 env->DeleteLocalRef(text);
             }

@@ -10,6 +10,7 @@
 // sanitizer still reports our own crashes. The JVM is never destroyed, so what
 // libjvm allocated for itself is still held at exit; that, and only that, is
 // kept out of the leak report.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's own hook
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\n";
 }
@@ -32,7 +33,7 @@ jclass globalClass(JNIEnv* env, const char* name) {
         env->ExceptionDescribe();
         std::abort();
     }
-    auto global = static_cast<jclass>(env->NewGlobalRef(local));
+    auto* global = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);
     return global;
 }
@@ -90,7 +91,7 @@ std::u16string units(jstring text) {
 }
 
 void expectNoException(const char* where) {
-    if (env()->ExceptionCheck()) {
+    if (env()->ExceptionCheck() == JNI_TRUE) {
         env()->ExceptionDescribe();
         env()->ExceptionClear();
         ADD_FAILURE() << "a Java exception is pending after " << where;

@@ -10,6 +10,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GameManager.h"
 #include "game/services/SyncManager.h"
+#include "tests/game/HeadlessGame.h"
 #include "tests/game/ServiceTest.h"
 
 namespace {
@@ -27,7 +28,7 @@ class PlatformCallbacksTest : public ServiceTest {
         });
     }
     // (name, target) of every analytics event sent so far.
-    std::vector<Event> events() const {
+    [[nodiscard]] std::vector<Event> events() const {
         std::vector<Event> sent;
         for (const auto& call : java->callsTo("trackEvent")) {
             EXPECT_EQ(call.args.at(1).asString(), "");
@@ -105,13 +106,7 @@ TEST_F(PlatformCallbacksTest, ALoginKeepsTheIdAnnouncesItAndTracksIt) {
 // The whole app, to see where a consent request leads.
 class ConsentPromptTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::TestDriver::Options options;
-        options.makeApplication = [] { return std::make_unique<AppDelegate>(); };
-        options.onReset = resetGameServices;
-        options.searchPaths = {COMBWORK_ASSET_DIR};
-        driver = std::make_unique<engine::TestDriver>(options);
-    }
+    void SetUp() override { driver = std::make_unique<engine::TestDriver>(gameAppOptions()); }
     void untilSplashFinished() const {
         for (int i = 0; i < 600 && !GameManager::getInstance()->splashFinished; ++i) {
             driver->advanceFrames(1);
