@@ -23,6 +23,7 @@
 #include "game/content/LevelManager.h"
 #include "game/play/GameScene.h"
 #include "game/play/SolveCommand.h"
+#include "game/scenes/LevelCompleteScene.h"
 #include "tests/game/HeadlessGame.h"
 
 namespace {
@@ -144,14 +145,20 @@ std::pair<int, int> nextStage(int level, int stage) {
 }
 
 // Whether one frame of play can turn `before` into `after`: nothing; the
-// stage's coins allotted on entry; coins paid with their collected count; or
-// the last coins paid and the stage solved, which moves the frontier on and
-// clears the stage's coins.
+// stage's coins allotted on entry; coins paid with their collected count; the
+// last coins paid and the stage solved, which moves the frontier on and
+// clears the stage's coins; or, once that opened a new level, the level bonus
+// paid by the level-complete screen.
 bool reachableInOneFrame(const Progress& before, const Progress& after) {
     if (after == before) {
         return true;
     }
     const bool sameStage = after.level == before.level && after.stage == before.stage;
+    if (sameStage && before.stage == 0 && before.allocated == 0 && after.allocated == 0 &&
+        after.rewarded == before.rewarded &&
+        after.coins == before.coins + LevelCompleteScene::kLevelBonus) {
+        return true;
+    }
     if (sameStage && before.allocated == 0) {
         return after.allocated >= kMinCoins && after.allocated <= kMaxCoins &&
                after.rewarded == before.rewarded && after.coins == before.coins;
