@@ -1,18 +1,25 @@
 // Runs a libFuzzer target without libFuzzer (for compilers that lack it): each
-// seed file given on the command line is fed as it is, then in many mutated
-// forms (bytes changed, inserted, removed, the tail cut), from a fixed seed so
-// a failure repeats. The sanitizer build turns any memory error into a failure.
+// input file given on the command line (or found in a folder given there) is
+// fed as it is, then in mutated forms (bytes changed, inserted, removed, the
+// tail cut), from a fixed seed so a failure repeats. The sanitizer build turns
+// any memory error into a failure. --mutations N spreads N mutated inputs over
+// all the files (default 50000 per file).
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
-constexpr int kMutationsPerSeed = 50000;
+constexpr int kMutationsPerInput = 50000;
 
 void run(const std::string& input) {
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
@@ -45,27 +52,54 @@ std::string mutate(std::string input, std::mt19937& random) {
     return input;
 }
 
+bool readFile(const std::string& path, std::string& out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        out.append(buffer, got);
+    }
+    std::fclose(file);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::mt19937 random(20240611);
+    if (LLVMFuzzerInitialize) {
+        LLVMFuzzerInitialize(&argc, &argv);
+    }
+    long mutations = -1;
+    std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
-        std::FILE* file = std::fopen(argv[i], "rb");
-        if (!file) {
-            std::fprintf(stderr, "cannot read seed %s\n", argv[i]);
-            return 1;
-        }
-        std::string seed;
-        char buffer[4096];
-        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-            seed.append(buffer, got);
-        }
-        std::fclose(file);
-        run(seed);
-        for (int m = 0; m < kMutationsPerSeed; ++m) {
-            run(mutate(seed, random));
+        if (std::strcmp(argv[i], "--mutations") == 0 && i + 1 < argc) {
+            mutations = std::strtol(argv[++i], nullptr, 10);
+        } else if (std::filesystem::is_directory(argv[i])) {
+            for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
+                paths.push_back(entry.path().string());
+            }
+        } else {
+            paths.emplace_back(argv[i]);
         }
     }
-    std::printf("%d seeds, %d mutated inputs each\n", argc - 1, kMutationsPerSeed);
+    std::sort(paths.begin(), paths.end());
+    const long perInput = paths.empty()   ? 0
+                          : mutations < 0 ? kMutationsPerInput
+                                          : std::max(1L, mutations / long(paths.size()));
+    std::mt19937 random(20240611);
+    for (const std::string& path : paths) {
+        std::string input;
+        if (!readFile(path, input)) {
+            std::fprintf(stderr, "cannot read %s\n", path.c_str());
+            return 1;
+        }
+        run(input);
+        for (long m = 0; m < perInput; ++m) {
+            run(mutate(input, random));
+        }
+    }
+    std::printf("%zu inputs, %ld mutated forms each\n", paths.size(), perInput);
     return 0;
 }
