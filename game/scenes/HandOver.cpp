@@ -47,3 +47,7 @@ engine::RefPtr<engine::Scene> createStageCompleteScreen(const GameConfig& config
 engine::RefPtr<engine::Scene> createLevelCompleteScreen(int level) {
     return LevelCompleteScene::createScene(level);
 }
+
+engine::RefPtr<engine::Scene> createLanguageScreen() {
+    return nullptr;
+}

@@ -21,6 +21,7 @@
 #include "game/ui/CButton.h"
 #include "game/ui/CLabel.h"
 #include "game/ui/FrameAnimation.h"
+#include "game/ui/SaveProgressPopup.h"
 
 namespace {
 
@@ -253,7 +254,9 @@ void HomeScene::onClick(engine::Node* sender) {
         }
     } else if (name == "save_progress") {
         if (SyncManager::getInstance()->getFBID().empty()) {
-            showSaveProgressPopup();
+            if (auto popup = SaveProgressPopup::createPopup(this)) {
+                popup->show();
+            }
         }
     } else if (name == "privacy_policy") {
         sounds->playSound("Hex_Click");

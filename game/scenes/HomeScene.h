@@ -30,8 +30,6 @@ class HomeScene : public BaseScene {
 
   protected:
     HomeScene() = default;
-    // Offers the social login that enables the cloud save (once popups exist).
-    virtual void showSaveProgressPopup() {}
 
   private:
     void addTitle();

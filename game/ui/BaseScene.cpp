@@ -7,6 +7,7 @@
 #include "engine/services/WallClock.h"
 #include "engine/ui/ImageView.h"
 #include "game/app/GameManager.h"
+#include "game/ui/LeavePopup.h"
 
 namespace {
 
@@ -77,6 +78,12 @@ void BaseScene::onBackKeyReleased() {
     if (!isScheduled(kSinglePressKey)) {
         scheduleOnce([this](float dt) { onBackButtonPressed(dt); }, kSinglePressDelaySec,
                      kSinglePressKey);
+    }
+}
+
+void BaseScene::showLeavePopup() {
+    if (auto popup = LeavePopup::createPopup(rootNode)) {
+        popup->show();
     }
 }
 

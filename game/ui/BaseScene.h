@@ -54,8 +54,8 @@ class BaseScene : public engine::Scene {
     BaseScene() = default;
     // The back key was released (after the tutorial and popup checks).
     void onBackKeyReleased();
-    // Offers to quit the game (the leave popup, once popups exist).
-    virtual void showLeavePopup() {}
+    // Offers to quit the game: the leave popup.
+    virtual void showLeavePopup();
 
     BaseScene* rootNode = nullptr;
     engine::ImageView* popupOverlay = nullptr;

@@ -23,6 +23,7 @@
 #include "game/ui/CLabel.h"
 #include "game/ui/FrameAnimation.h"
 #include "game/ui/ShineSweep.h"
+#include "game/ui/SlideMenu.h"
 
 namespace {
 
@@ -200,7 +201,9 @@ void FavoScene::onClick(engine::Node* sender) {
         return;
     }
     if (sender->getName() == "menu") {
-        showSlideMenu();
+        if (auto menu = SlideMenu::create(rootNode)) {
+            menu->show();
+        }
     }
 }
 

@@ -41,8 +41,6 @@ class FavoScene : public BaseScene {
 
   protected:
     FavoScene() = default;
-    // Opens the slide menu (once it exists).
-    virtual void showSlideMenu() {}
 
     engine::Layer* contentLayer = nullptr;
     engine::Layer* navBar = nullptr;

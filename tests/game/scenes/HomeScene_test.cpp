@@ -182,6 +182,57 @@ TEST_F(HomeSceneTest, TheBuzzPlaysEveryFiveSecondsAndCleansUp) {
     EXPECT_EQ(scene->getChildrenCount(), children);
 }
 
+// The popup on the home screen's popup overlay, by type name; empty when none.
+std::string popupOn(HomeScene* scene) {
+    engine::ImageView* overlay = scene->getPopupOverlay();
+    return overlay->getChildren().empty() ? std::string()
+                                          : overlay->getChildren().back()->getTypeName();
+}
+
+TEST_F(HomeSceneTest, ASingleBackPressOffersToLeaveFourTenthsOfASecondLater) {
+    launch();
+    driver->pressBack();
+    driver->advance(0.35f);
+    EXPECT_EQ(popupOn(home()), "");
+    driver->advance(0.1f);
+    EXPECT_EQ(popupOn(home()), "LeavePopup");
+    EXPECT_TRUE(played("Hex_Popup_Open"));
+}
+
+TEST_F(HomeSceneTest, ADoubleBackPressOffersToLeaveAtOnceAndOnlyOnce) {
+    launch();
+    driver->pressBack();
+    driver->advance(0.1f);
+    driver->pressBack();
+    EXPECT_EQ(popupOn(home()), "LeavePopup");
+    engine::Node* popup = home()->getPopupOverlay()->getChildren().back().get();
+    driver->advance(1);
+    ASSERT_EQ(home()->getPopupOverlay()->getChildrenCount(), 1U);
+    EXPECT_EQ(home()->getPopupOverlay()->getChildren().back().get(), popup);
+}
+
+TEST_F(HomeSceneTest, SaveProgressOffersTheSocialLogin) {
+    launch();
+    driver->advance(3);  // the button has slid in
+    ASSERT_TRUE(driver->tap("save_progress"));
+    EXPECT_EQ(popupOn(home()), "SaveProgressPopup");
+}
+
+TEST_F(HomeSceneTest, SaveProgressDoesNothingWhileTheCloudSaveHasALoginId) {
+    launch({.beforeStart = [] {
+        engine::SettingsStore::getInstance()->setStringForKey("fb_id", "1234");
+        engine::SettingsStore::getInstance()->flush();
+        auto& java = dynamic_cast<engine::RecordingJavaBridge&>(engine::javaBridge());
+        java.setAnswer("isFbLogined", engine::JavaValue(true));
+    }});
+    driver->advance(3);
+    // The button is hidden then; its handler still must not offer the login.
+    auto sender = engine::Node::create();
+    sender->setName("save_progress");
+    home()->onClick(sender.get());
+    EXPECT_EQ(popupOn(home()), "");
+}
+
 class HomeTutorialTest : public HomeSceneTest {
   protected:
     void SetUp() override {

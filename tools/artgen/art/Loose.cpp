@@ -74,9 +74,10 @@ void drawStarBurst(cairo_t* cr) {
 }
 
 void drawMenuShadow(cairo_t* cr) {
-    // Darkens towards the menu on its right.
-    cairo_rectangle(cr, 0, 0, 256, 16);
-    setPattern(cr, linearGradient(0, 0, 256, 0,
+    // Darkens towards the menu on its right; one ramp across the menu's
+    // 512-pixel shadow strip.
+    cairo_rectangle(cr, 0, 0, 512, 16);
+    setPattern(cr, linearGradient(0, 0, 512, 0,
                                   {{0, palette::kBlack, 0},
                                    {0.7, palette::kBlack, 0.12},
                                    {0.92, palette::kBlack, 0.3},
@@ -89,7 +90,7 @@ void drawMenuShadow(cairo_t* cr) {
 void addLooseImages(FrameCatalog& catalog) {
     catalog.add("bg_tile.png", kTileW, kTileH, drawBackgroundTile, Storage::Stretched);
     catalog.add("star_burst.png", 1800, 1800, drawStarBurst, Storage::Stretched);
-    catalog.add("menu_shadow_tile.png", 256, 16, drawMenuShadow, Storage::Stretched);
+    catalog.add("menu_shadow_tile.png", 512, 16, drawMenuShadow, Storage::Stretched);
 }
 
 }  // namespace artgen
