@@ -223,6 +223,18 @@ struct EventDispatcher::Impl {
         });
     }
 
+    void dispatchMouse(EventMouse& event) const {
+        const auto listeners =
+            ordered(EventListener::Type::Mouse, [](const EventListener&) { return true; });
+        deliverInOrder(listeners, event, [&](EventListener& l) {
+            auto& listener = static_cast<EventListenerMouse&>(l);
+            if (listener.onMouseScroll) {
+                listener.onMouseScroll(&event);
+            }
+            return true;
+        });
+    }
+
     void dispatchCustom(EventCustom& event) const {
         const auto listeners = ordered(EventListener::Type::Custom, [&](const EventListener& l) {
             return static_cast<const EventListenerCustom&>(l).getEventName() ==
@@ -345,6 +357,9 @@ void EventDispatcher::dispatchEvent(Event* event) {
         case Event::Type::Keyboard:
             impl_->dispatchKeyboard(static_cast<EventKeyboard&>(*event));
             break;
+        case Event::Type::Mouse:
+            impl_->dispatchMouse(static_cast<EventMouse&>(*event));
+            break;
         case Event::Type::Custom:
             impl_->dispatchCustom(static_cast<EventCustom&>(*event));
             break;
@@ -374,6 +389,11 @@ void EventDispatcher::dispatchTouchEnded(Touch* touch) {
 
 void EventDispatcher::dispatchTouchCancelled(Touch* touch) {
     EventTouch event(EventTouch::EventCode::Cancelled, touch);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchMouseScroll(Vec2 location, float scrollY) {
+    EventMouse event(location, scrollY);
     dispatchEvent(&event);
 }
 

@@ -19,7 +19,7 @@ class Node;
 // dispatch is safe: a listener removed during dispatch is not called afterwards;
 // one added during dispatch hears the next event. Main thread only.
 class EventDispatcher {
-public:
+  public:
     EventDispatcher();
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
@@ -47,11 +47,13 @@ public:
     void dispatchTouchCancelled(Touch* touch);
     // Escape is delivered as KeyCode::Back: to the game they are one key.
     void dispatchKey(KeyCode key, bool pressed);
+    // The mouse wheel turned by `scrollY` notches over `location` (design points).
+    void dispatchMouseScroll(Vec2 location, float scrollY);
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool enabled_ = true;

@@ -27,6 +27,13 @@ RefPtr<EventListenerCustom> EventListenerCustom::create(
         new EventListenerCustom(eventName, std::move(callback)));
 }
 
+RefPtr<EventListener> EventListenerMouse::clone() const {
+    auto copy = create();
+    copy->setEnabled(isEnabled());
+    copy->onMouseScroll = onMouseScroll;
+    return copy;
+}
+
 RefPtr<EventListener> EventListenerCustom::clone() const {
     auto copy = create(eventName_, callback_);
     copy->setEnabled(isEnabled());

@@ -15,8 +15,8 @@ class Node;
 // listener only hears events while its node is running and not paused) or
 // with a fixed priority (negative before the scene graph, positive after).
 class EventListener : public Ref {
-public:
-    enum class Type { TouchOneByOne, Keyboard, Custom };
+  public:
+    enum class Type { TouchOneByOne, Keyboard, Mouse, Custom };
 
     Type getType() const { return type_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -33,10 +33,10 @@ public:
     void setFixedPriority(int priority) { fixedPriority_ = priority; }
     virtual RefPtr<EventListener> clone() const = 0;
 
-protected:
+  protected:
     explicit EventListener(Type type) : type_(type) {}
 
-private:
+  private:
     Type type_;
     bool enabled_ = true;
     bool paused_ = false;
@@ -49,7 +49,7 @@ private:
 // touch; only a listener that took it gets its moves, end or cancel. With
 // swallowing on, a taken touch reaches no listener after this one.
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static RefPtr<EventListenerTouchOneByOne> create() {
         return RefPtr<EventListenerTouchOneByOne>::adopt(new EventListenerTouchOneByOne());
     }
@@ -63,13 +63,13 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-private:
+  private:
     EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}
     bool swallowTouches_ = false;
 };
 
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     static RefPtr<EventListenerKeyboard> create() {
         return RefPtr<EventListenerKeyboard>::adopt(new EventListenerKeyboard());
     }
@@ -78,12 +78,26 @@ public:
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 
-private:
+  private:
     EventListenerKeyboard() : EventListener(Type::Keyboard) {}
 };
 
+// The mouse wheel. Listeners hear it front-most first until one stops it.
+class EventListenerMouse : public EventListener {
+  public:
+    static RefPtr<EventListenerMouse> create() {
+        return RefPtr<EventListenerMouse>::adopt(new EventListenerMouse());
+    }
+    [[nodiscard]] RefPtr<EventListener> clone() const override;
+
+    std::function<void(EventMouse*)> onMouseScroll;
+
+  private:
+    EventListenerMouse() : EventListener(Type::Mouse) {}
+};
+
 class EventListenerCustom : public EventListener {
-public:
+  public:
     static RefPtr<EventListenerCustom> create(const std::string& eventName,
                                               std::function<void(EventCustom*)> callback);
     RefPtr<EventListener> clone() const override;
@@ -94,9 +108,11 @@ public:
         }
     }
 
-private:
+  private:
     EventListenerCustom(std::string eventName, std::function<void(EventCustom*)> callback)
-        : EventListener(Type::Custom), eventName_(std::move(eventName)), callback_(std::move(callback)) {}
+        : EventListener(Type::Custom),
+          eventName_(std::move(eventName)),
+          callback_(std::move(callback)) {}
     std::string eventName_;
     std::function<void(EventCustom*)> callback_;
 };

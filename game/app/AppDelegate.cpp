@@ -7,6 +7,7 @@
 #include "engine/app/View.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/ui/WebView.h"
 #include "game/app/FontFallbacks.h"
 #include "game/app/PlatformBridge.h"
 #include "game/scenes/SplashScene.h"
@@ -67,6 +68,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // to the files shipped.
     engine::FileUtils::getInstance()->loadFilenameLookupDictionaryFromFile(kFilenameLookupFile);
     installFontFallbacks();
+    // What a web page that cannot be fetched says instead, in the consent screen's font.
+    engine::WebView::setMessageFont("fonts/Roboto-Bold.ttf");
     // Android recreates its activity while the engine lives on: the new
     // splash then takes the place of whatever runs instead of stacking on it.
     auto splash = SplashScene::createScene();

@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/SdlRunLoop.h"
 #include "engine/backend/sdl/SdlView.h"
 #include "engine/backend/sdl/WindowPicture.h"
+#include "engine/backend/web/LitehtmlWebEngine.h"
 #include "engine/render/Image.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/services/AudioEngine.h"
@@ -25,6 +26,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/text/FontAtlasCache.h"
+#include "engine/ui/WebEngine.h"
 #include "game/app/AppConfig.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameServices.h"
@@ -133,6 +135,7 @@ void tearDown() {
     engine::FileUtils::destroyInstance();
     engine::AudioEngine::setBackend(nullptr);
     engine::setPlatform(nullptr);
+    engine::setWebEngine(nullptr);
 }
 
 // A second game on the same data would write over the first one's progress.
@@ -180,6 +183,7 @@ int run(const DesktopOptions& options, TerminationWatch& watch) {
     engine::AudioEngine::setBackend(std::make_unique<engine::SdlAudio>());
     engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::CurlHttpTransport>(
         engine::CurlHttpTransport::Options{appConfig().caFile}));
+    engine::setWebEngine(std::make_unique<engine::LitehtmlWebEngine>());
 
     // The game's entry, then the context attributes it asks for, then a
     // window made with them, installed before launching so the game uses it.

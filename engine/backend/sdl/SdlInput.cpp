@@ -37,6 +37,14 @@ void SdlInput::handleEvent(const SDL_Event& event) {
                 end(Source::Mouse, 0, mousePixels(event.button.x, event.button.y));
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                dispatcher().dispatchMouseScroll(view_.convertToDesignPoints(mousePixels(
+                                                     event.wheel.mouseX, event.wheel.mouseY)),
+                                                 flip * event.wheel.preciseY);
+            }
+            break;
         case SDL_FINGERDOWN:
             begin(Source::Finger, event.tfinger.fingerId,
                   fingerPixels(event.tfinger.x, event.tfinger.y));

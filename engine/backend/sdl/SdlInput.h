@@ -16,11 +16,11 @@ class View;
 // while one is down is ignored, and so are the mouse events SDL makes up from
 // touches); Escape and the Android back key (AC_Back) become KeyCode::Back;
 // minimising (and, unless turned off, losing focus) sends the application to
-// the background, restoring (regaining focus) brings it back; closing the
-// window or quitting ends the Director. Positions are taken relative to the
-// game's area of the window and converted to design points through the view
-// (a touch beside the area lands outside the design). Main thread only; the
-// view outlives it.
+// the background, restoring (regaining focus) brings it back; the mouse wheel
+// becomes a scroll event at the pointer; closing the window or quitting ends
+// the Director. Positions are taken relative to the game's area of the window
+// and converted to design points through the view (a touch beside the area
+// lands outside the design). Main thread only; the view outlives it.
 class SdlInput {
   public:
     explicit SdlInput(const View& view) : view_(view) {}
