@@ -51,6 +51,7 @@ center { text-align: center; }
 a { color: #0645ad; text-decoration: underline; }
 hr { border-top: 1px solid #a0a0a0; height: 0; margin-top: 0.5em; margin-bottom: 0.5em; }
 img { display: inline-block; }
+br { display: block; }
 )css";
 
 }  // namespace engine

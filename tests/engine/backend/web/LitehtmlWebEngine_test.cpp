@@ -97,6 +97,13 @@ TEST_F(LitehtmlWebEngineTest, TheDefaultStylesMakeParagraphsBlocksAndHideTheHead
     EXPECT_LT(made->contentHeight(), 50);
 }
 
+TEST_F(LitehtmlWebEngineTest, ALineBreakStartsANewLine) {
+    auto oneLine = page("<body style='margin:0'><p style='margin:0; font-size:10px'>one two</p>");
+    auto twoLines =
+        page("<body style='margin:0'><p style='margin:0; font-size:10px'>one<br>two</p>");
+    EXPECT_GT(twoLines->contentHeight(), oneLine->contentHeight() * 3 / 2);
+}
+
 TEST_F(LitehtmlWebEngineTest, ContentWiderThanTheViewportIsReported) {
     auto made = page("<body style='margin:0'><div style='width:600px; height:20px'></div></body>",
                      300, 300);
