@@ -12,22 +12,13 @@
 #include "game/ui/Bee.h"
 #include "game/ui/CLabel.h"
 #include "tests/game/HeadlessGameTest.h"
+#include "tests/game/ui/TopBarScene.h"
 
 namespace {
 
 using engine::Vec2;
 
 constexpr float kFrameSec = 1.0f / 60;
-
-// The top-bar screen with nothing of its own.
-class TopBarScene : public FavoScene {
-  public:
-    static engine::RefPtr<TopBarScene> create() {
-        auto scene = engine::RefPtr<TopBarScene>::adopt(new TopBarScene());
-        scene->init();
-        return scene;
-    }
-};
 
 class FavoSceneTest : public HeadlessGameTest {
   protected:

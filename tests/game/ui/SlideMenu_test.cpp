@@ -10,21 +10,11 @@
 #include "game/services/LocalizationManager.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SyncManager.h"
-#include "game/ui/FavoScene.h"
 #include "game/ui/MoreApps.h"
 #include "tests/game/ui/PopupTest.h"
+#include "tests/game/ui/TopBarScene.h"
 
 namespace {
-
-// The top bar with nothing of its own: its menu button opens the menu.
-class TopBarScreen : public FavoScene {
-  public:
-    static engine::RefPtr<TopBarScreen> create() {
-        auto scene = engine::RefPtr<TopBarScreen>::adopt(new TopBarScreen());
-        scene->init();
-        return scene;
-    }
-};
 
 class SlideMenuTest : public PopupTest {
   protected:
@@ -116,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SlideMenuTest, TheMenuButtonSlidesANewMenuInFromTheRight) {
-    auto* top = show(TopBarScreen::create(), 0.1f);
+    auto* top = show(TopBarScene::create(), 0.1f);
     forgetSounds();
     ASSERT_TRUE(driver->tap(top->getNavBar()->getChildByName("menu")));
     engine::ImageView* popups = top->getPopupOverlay();
