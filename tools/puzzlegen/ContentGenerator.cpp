@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "Colours.h"
 #include "ContentPlan.h"
 #include "Generator.h"
 #include "PuzzleRules.h"
@@ -81,6 +82,11 @@ std::optional<Made> makePuzzle(const Slot& slot, uint64_t seed) {
         if (!best || distance(solved.effort) < distance(best->effort)) {
             best = Made{std::move(*drawn), solved.effort};
         }
+    }
+    // Only once the puzzle is chosen, so the draws, and with them every shape, stay
+    // what they were.
+    if (best) {
+        keepLookAlikesApart(best->puzzle);
     }
     return best;
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "Colours.h"
 #include "Grade.h"
 #include "PuzzleFile.h"
 #include "PuzzleRules.h"
@@ -184,7 +185,10 @@ class Checker {
                 fault(name + ": " + error);
                 continue;
             }
-            const std::vector<std::string> broken = puzzleFaults(*puzzle);
+            std::vector<std::string> broken = puzzleFaults(*puzzle);
+            for (std::string& what : lookAlikeFaults(*puzzle)) {
+                broken.push_back(std::move(what));
+            }
             const SolveResult solved = solvePuzzle(*puzzle);
             describe(name, number, *puzzle, solved);
             for (const std::string& what : broken) {

@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenCase{"[[0, 0, 1], [0, 1, 1], 0]", "[[0, 0, 1], [0, 1, 1], 0]",
                                "set/2.json is listed by no level or week"},
                     BrokenCase{"[[0, 0, 1], [0, 1, 1], 0]", nullptr, "the tutorial needs exactly"},
-                    BrokenCase{"[[0, 0, 1], [0, 1, 1]", nullptr, "set/1.json: not JSON"}));
+                    BrokenCase{"[[0, 0, 1], [0, 1, 1]", nullptr, "set/1.json: not JSON"},
+                    BrokenCase{"[[7, 7, 17], [7, 17, 17], 0]", nullptr,
+                               "set/1.json: pieces 7 and 17 look alike"}));
 
 TEST_F(VerifierTest, CountsLevelsAndWeeks) {
     write("levels.json", "[{\"stages_count\": 1}]");

@@ -69,6 +69,37 @@ void ringPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
     cairo_close_path(cr);
 }
 
+// The part of the outer circle outside the inner one. The arcs meet exactly where the
+// circles cross, so an edge drawn along the path has clean points.
+void crescentPath(cairo_t* cr, Point outer, double outerRadius, Point inner, double innerRadius) {
+    const double dx = inner.x - outer.x;
+    const double dy = inner.y - outer.y;
+    const double d = std::hypot(dx, dy);
+    const double along = (outerRadius * outerRadius - innerRadius * innerRadius + d * d) / (2 * d);
+    const double across = std::sqrt(outerRadius * outerRadius - along * along);
+    const Point middle{outer.x + along * dx / d, outer.y + along * dy / d};
+    // Screen y grows downwards: `lower` is the tip below the opening, `upper` the one above.
+    const Point lower{middle.x - across * dy / d, middle.y + across * dx / d};
+    const Point upper{middle.x + across * dy / d, middle.y - across * dx / d};
+    const auto angle = [](Point from, Point to) {
+        return std::atan2(to.y - from.y, to.x - from.x);
+    };
+    double outerEnd = angle(outer, upper);
+    const double outerStart = angle(outer, lower);
+    if (outerEnd < outerStart) {
+        outerEnd += 2 * kPi;
+    }
+    double innerEnd = angle(inner, lower);
+    const double innerStart = angle(inner, upper);
+    if (innerEnd > innerStart) {
+        innerEnd -= 2 * kPi;
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, outer.x, outer.y, outerRadius, outerStart, outerEnd);
+    cairo_arc_negative(cr, inner.x, inner.y, innerRadius, innerStart, innerEnd);
+    cairo_close_path(cr);
+}
+
 }  // namespace
 
 void symbolPath(cairo_t* cr, int k, double cx, double cy, double size) {
@@ -119,11 +150,7 @@ void symbolPath(cairo_t* cr, int k, double cx, double cy, double size) {
             heartPath(cr, cx, cy + s * 0.05, size * 0.88);
             break;
         case 11:  // crescent
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, cx, cy, s * 0.8, radians(40), radians(320));
-            cairo_arc_negative(cr, cx + s * 0.42, cy - s * 0.05, s * 0.62, radians(292),
-                               radians(68));
-            cairo_close_path(cr);
+            crescentPath(cr, {cx, cy}, s * 0.8, {cx + s * 0.42, cy - s * 0.05}, s * 0.62);
             break;
         case 12:  // two dots
             circlePath(cr, cx - s * 0.45, cy, s * 0.33);

@@ -1,7 +1,7 @@
 #include "TileColours.h"
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace artgen {
 
@@ -16,29 +16,13 @@ constexpr std::array<Rgb, kTileColourCount> kOutlines = {
 }  // namespace
 
 Rgb outlineColour(int k) {
-    return kOutlines[static_cast<size_t>(k % kTileColourCount)];
+    return kOutlines[static_cast<std::size_t>(k % kTileColourCount)];
 }
 
 Rgb tileFill(int k) {
-    // Per colour: how much of the outline's saturation to keep and how bright to make it.
-    // Colours of near hue (the oranges 3, 9, 13, 19; the reds 4, 8, 18) are spread apart
-    // in brightness so they stay different tiles; so are the repeated entries 7/17, 9/19.
-    struct Lift {
-        double saturation;
-        double value;
-    };
-    static constexpr std::array<Lift, kTileColourCount> kLifts = {{
-        {1.0, 0.95}, {0.85, 0.80}, {0.9, 0.78},  {1.0, 0.98}, {0.95, 0.80},
-        {1.0, 0.84}, {0.75, 0.88}, {1.0, 0.80},  {1.0, 0.96}, {0.95, 0.70},
-        {0.6, 0.94}, {0.7, 0.97},  {0.9, 0.60},  {0.72, 1.0}, {0.68, 0.92},
-        {0.6, 0.95}, {0.85, 0.92}, {0.68, 0.96}, {0.9, 0.62}, {0.55, 1.0},
-    }};
-    const Lift& lift = kLifts[static_cast<size_t>(k % kTileColourCount)];
-    Rgb c = vivid(outlineColour(k), lift.saturation, 0);
-    // vivid() only raises value; set it exactly by scaling the colour.
-    double top = std::max({c.r, c.g, c.b});
-    double scale = top > 0 ? lift.value / top : 1;
-    return {std::min(1.0, c.r * scale), std::min(1.0, c.g * scale), std::min(1.0, c.b * scale)};
+    const tilepalette::Srgb8 fill =
+        tilepalette::kTileFills[static_cast<std::size_t>(k % kTileColourCount)];
+    return rgb(fill.r, fill.g, fill.b);
 }
 
 }  // namespace artgen

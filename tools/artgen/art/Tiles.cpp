@@ -27,12 +27,16 @@ void hexRingPath(cairo_t* cr, double outer, double inner, double cx = kCx, doubl
     roundedPolygonPath(cr, pts, kCorner * inner / outer);
 }
 
-// The quiet symbol: a faint engraving in the tile's own dark colour under a soft white
-// face, legible on every fill and in grey.
+// The symbol: a bold white shape edged in the tile's own dark colour, big enough that
+// the pieces can be told apart by shape alone (colour-blind players, a grey screen).
+constexpr double kSymbolSize = 96;
+constexpr double kSymbolEdge = 10;
+
 void tileSymbol(cairo_t* cr, int k, Rgb fill) {
-    auto symbol = [k](cairo_t* c) { symbolPath(c, k, kCx, kCy + 6, 58); };
-    paintSoft(cr, symbol, 1.5, darker(fill, 0.55), 0.45, 0, 3);
-    fillShape(cr, symbol, palette::kWhite, 0.62);
+    auto symbol = [k](cairo_t* c) { symbolPath(c, k, kCx, kCy + 4, kSymbolSize); };
+    paintSoft(cr, symbol, 2.5, darker(fill, 0.7), 0.5, 0, 4);
+    strokeShape(cr, symbol, kSymbolEdge, darker(fill, 0.62));
+    fillShape(cr, symbol, palette::kWhite);
 }
 
 void drawTile(cairo_t* cr, int k) {
