@@ -116,20 +116,21 @@ TEST_F(CombworkTest, ScriptedRunWritesAScreenshotShowingTheGame) {
     EXPECT_GT(colours.size(), 50u) << "a scene, not a flat fill";
 }
 
-// 512 x 384 is wider than the game's 3 : 4: the splash shows in the middle
+// 512 x 384 is wider than the game's 3 : 4: the home screen shows in the middle
 // 288 x 384, the honeycomb ground on both sides, and the screenshot is the
-// whole window.
+// whole window. (The home screen, once its fade is over: the splash hands over
+// as soon as the sheets are loaded, which takes its own time.)
 TEST_F(CombworkTest, AWideWindowShowsTheGameInAPortraitAreaWithTheGroundBeside) {
-    dir.write("s.txt", "wait 1\nscreenshot shot.png\nquit\n");
+    dir.write("s.txt", "expect play 30\nwait 1\nscreenshot shot.png\nquit\n");
     ASSERT_EQ(run("--fixed-step --window 512x384 --script s.txt"), 0) << errors;
     const engine::Image shot = image("shot.png");
     ASSERT_EQ(shot.getWidth(), 512);
     ASSERT_EQ(shot.getHeight(), 384);
-    const auto splashYellow = [](engine::Color4B c) {
-        return std::abs(c.r - 249) < 12 && std::abs(c.g - 201) < 12 && c.b < 60;
+    const auto homeYellow = [](engine::Color4B c) {
+        return c.r > 230 && c.g > 180 && c.g < 225 && c.b < 60;
     };
-    EXPECT_TRUE(splashYellow(shot.getPixel(113, 5)));
-    EXPECT_TRUE(splashYellow(shot.getPixel(398, 5)));
+    EXPECT_TRUE(homeYellow(shot.getPixel(113, 5)));
+    EXPECT_TRUE(homeYellow(shot.getPixel(398, 5)));
     for (const int x : {0, 60, 111, 400, 460, 511}) {
         std::set<uint32_t> shades;
         for (int y = 0; y < 384; y += 3) {
