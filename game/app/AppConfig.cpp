@@ -21,6 +21,7 @@ constexpr std::array kFields{
     Field{"more_apps_site_url", &AppConfig::moreAppsSiteUrl},
     Field{"legal_site_url", &AppConfig::legalSiteUrl},
     Field{"support_email", &AppConfig::supportEmail},
+    Field{"store_page_url", &AppConfig::storePageUrl},
     Field{"url_scheme_word", &AppConfig::urlSchemeWord},
     Field{"ca_file", &AppConfig::caFile},
 };

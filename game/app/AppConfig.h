@@ -15,6 +15,9 @@ struct AppConfig {
     std::string moreAppsSiteUrl = "https://127.0.0.1:8443/";
     std::string legalSiteUrl = "https://127.0.0.1:8443/";
     std::string supportEmail = "support@quillfengames.com";
+    // Where rating and sharing send the player.
+    std::string storePageUrl =
+        "https://play.google.com/store/apps/details?id=com.quillfengames.favohummle";
     std::string urlSchemeWord = "combwork";
     std::string caFile;  // extra CA bundle for TLS verification (empty: the system's)
 

@@ -24,6 +24,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/JavaBridge.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/ui/WebEngine.h"
@@ -32,6 +33,7 @@
 #include "game/app/GameServices.h"
 #include "game/play/SolveCommand.h"
 #include "game/ui/FavoScene.h"
+#include "platform/desktop/DesktopJavaLayer.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/TerminationWatch.h"
 #include "platform/desktop/XdgDirs.h"
@@ -136,6 +138,7 @@ void tearDown() {
     engine::AudioEngine::setBackend(nullptr);
     engine::setPlatform(nullptr);
     engine::setWebEngine(nullptr);
+    engine::setJavaBridge(nullptr);
 }
 
 // A second game on the same data would write over the first one's progress.
@@ -184,6 +187,9 @@ int run(const DesktopOptions& options, TerminationWatch& watch) {
     engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::CurlHttpTransport>(
         engine::CurlHttpTransport::Options{appConfig().caFile}));
     engine::setWebEngine(std::make_unique<engine::LitehtmlWebEngine>());
+    engine::setJavaBridge(std::make_unique<DesktopJavaLayer>(DesktopJavaLayer::Options{
+        engine::SettingsStore::getInstance()->getStorageDirectory(), COMBWORK_VERSION,
+        appConfig().storePageUrl, appConfig().supportEmail}));
 
     // The game's entry, then the context attributes it asks for, then a
     // window made with them, installed before launching so the game uses it.

@@ -44,6 +44,8 @@ const Place kPlaces[] = {
     {"kContinue", k1000, 55, 440, 1, "Continue button (494 wide)"},
     {"kDoubleRewardText", k1000, 36, 490, 1, "double-reward panel (519 wide)"},
     {"kWatchVideoAd", k1000, 28, 270, 1, "watch-video button"},
+    {"kRewardVideo", k900, 44, 590, 1, "desktop reward video panel (640 wide)"},
+    {"kSkip", k1000, 40, 220, 1, "desktop reward video's Skip button (260 wide)"},
     {"kOk", k1000, 42, 110, 1, "tutorial OK button"},
     {"kPlay", kDisplay, 76, 380, 1, "home menu entry (380 wide)"},
     {"kChallenges", kDisplay, 76, 450, 1, "home menu entry, left of the save-progress button"},

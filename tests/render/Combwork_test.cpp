@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include <rapidjson/document.h>
+
 #include "engine/render/Image.h"
 #include "engine/services/SettingsStore.h"
 #include "tests/engine/services/TempDir.h"
@@ -89,6 +91,61 @@ class CombworkTest : public testing::Test {
         const std::string png = read(name);
         decoded.initWithData(reinterpret_cast<const uint8_t*>(png.data()), png.size());
         return decoded;
+    }
+
+    // The text of the first label that is a child of the node named `name` in
+    // a scene dump, or "" when there is none.
+    static std::string labelText(const std::string& dumpJson, const std::string& name) {
+        rapidjson::Document dump;
+        dump.Parse(dumpJson.c_str());
+        const rapidjson::Value* node = dump.IsObject() ? findNamed(dump, name) : nullptr;
+        if (node == nullptr) {
+            return "";
+        }
+        if (node->HasMember("text")) {
+            return (*node)["text"].GetString();
+        }
+        for (const auto& child : (*node)["children"].GetArray()) {
+            if (child.HasMember("text")) {
+                return child["text"].GetString();
+            }
+        }
+        return "";
+    }
+    // The first label text in the dump that starts with `prefix`.
+    static std::string labelStartingWith(const std::string& dumpJson, const std::string& prefix) {
+        rapidjson::Document dump;
+        dump.Parse(dumpJson.c_str());
+        return dump.IsObject() ? firstTextStartingWith(dump, prefix) : "";
+    }
+    static const rapidjson::Value* findNamed(const rapidjson::Value& node,
+                                             const std::string& name) {
+        if (node.HasMember("name") && node["name"].GetString() == name) {
+            return &node;
+        }
+        if (node.HasMember("children")) {
+            for (const auto& child : node["children"].GetArray()) {
+                if (const rapidjson::Value* found = findNamed(child, name)) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+    static std::string firstTextStartingWith(const rapidjson::Value& node,
+                                             const std::string& prefix) {
+        if (node.HasMember("text") && std::string(node["text"].GetString()).starts_with(prefix)) {
+            return node["text"].GetString();
+        }
+        if (node.HasMember("children")) {
+            for (const auto& child : node["children"].GetArray()) {
+                const std::string found = firstTextStartingWith(child, prefix);
+                if (!found.empty()) {
+                    return found;
+                }
+            }
+        }
+        return "";
     }
 
     TempDir dir;
@@ -205,6 +262,43 @@ TEST_F(CombworkTest, SigtermEndsTheGameWithWhatItHeldWritten) {
     engine::SettingsStore::getInstance()->setStorageDirectory(dir.file("data"));
     EXPECT_EQ(engine::SettingsStore::getInstance()->getIntegerForKey("session_count"), 1);
     engine::SettingsStore::destroyInstance();
+}
+
+// The desktop stands in for the Java layer: on a stage with bee coins, "watch
+// video" shows the overlay with its countdown, and when it ends the stage's
+// coins are paid a second time and reach the counter.
+TEST_F(CombworkTest, TheDesktopRewardVideoDoublesAStagesBeeCoins) {
+    // A player who finished the tutorial and stands at the first stage with bee coins.
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->setStorageDirectory(dir.file("data"));
+    store->setBoolForKey("tutorials_completed", true);
+    store->setIntegerForKey("last_unlocked_level_stage", 4);
+    store->flush();
+    engine::SettingsStore::destroyInstance();
+    dir.write("s.txt",
+              "wait 3\ntap play\nexpect hex 3\nwait 1.5\ntap hex\nexpect stage#4 3\nwait 1.5\n"
+              "tap stage#4\nexpect hint 3\nwait 1\nsolve\nexpect watch_ad 8\nwait 1.5\n"
+              "dump before.json\ntap watch_ad\nexpect video_countdown 1\nscreenshot video.png\n"
+              "wait 7\ndump after.json\nquit\n");
+    ASSERT_EQ(run("--fixed-step --window 800x1280 --script s.txt"), 0) << errors;
+
+    const int coinsBefore = std::stoi(labelText(read("before.json"), "coins"));
+    const std::string amount = labelStartingWith(read("before.json"), "+");
+    ASSERT_FALSE(amount.empty()) << "the stage carried no bee coins";
+    const int beeCoins = std::stoi(amount.substr(1));
+    EXPECT_GE(beeCoins, 2);
+    EXPECT_EQ(coinsBefore, 35 + beeCoins);
+    EXPECT_EQ(std::stoi(labelText(read("after.json"), "coins")), 35 + 2 * beeCoins);
+    EXPECT_EQ(labelText(read("after.json"), "video_countdown"), "") << "the overlay has gone";
+
+    engine::Image shot;
+    const std::string png = read("video.png");
+    ASSERT_TRUE(shot.initWithData(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
+    // The veil darkens the corners; the panel in the middle is light.
+    const engine::Color4B corner = shot.getPixel(20, 1260);
+    const engine::Color4B middle = shot.getPixel(150, 520);
+    EXPECT_LT(int(corner.r) + corner.g + corner.b, 150);
+    EXPECT_GT(int(middle.r) + middle.g + middle.b, 600);
 }
 
 TEST_F(CombworkTest, UnreadableConfigFileStopsTheStart) {
