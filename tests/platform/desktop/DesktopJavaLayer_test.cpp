@@ -1,7 +1,6 @@
 #include "platform/desktop/DesktopJavaLayer.h"
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "game/app/PlatformBridge.h"
@@ -29,7 +28,9 @@ TEST_F(DesktopJavaLayerTest, ALocalLoginMakesOneIdKeepsItAndReportsItNextFrame) 
     EXPECT_TRUE(SyncManager::getInstance()->getFBID().empty()) << "the answer comes later";
     driver->advanceFrames(1);
     const std::string id = SyncManager::getInstance()->getFBID();
-    EXPECT_TRUE(std::regex_match(id, std::regex("desktop-[0-9a-f]{32}"))) << id;
+    EXPECT_TRUE(id.starts_with("desktop-") && id.size() == 8 + 32 &&
+                id.find_first_not_of("0123456789abcdef", 8) == std::string::npos)
+        << id;
     EXPECT_NE(std::find(heard.begin(), heard.end(), "notif_7"), heard.end());
     EXPECT_TRUE(PCIsFBLogined());
 
@@ -93,10 +94,16 @@ TEST_F(DesktopJavaLayerTest, TheVersionIsTheProjectsAndConsentAndDataRequestsAre
     EXPECT_NE(log.find("declined"), std::string::npos) << log;
     EXPECT_NE(log.find("accepted"), std::string::npos) << log;
     EXPECT_NE(log.find("asked for their data"), std::string::npos) << log;
+    // Each with the time in UTC: "2026-12-24T18:00:00Z".
     const std::string stored = storedFile();
-    EXPECT_TRUE(std::regex_search(stored, std::regex("consent=accepted \\d{4}-\\d\\d-\\d\\dT")))
+    const size_t consent = stored.find("consent=accepted 20");
+    ASSERT_NE(consent, std::string::npos) << stored;
+    EXPECT_EQ(stored.find('\n', consent) - consent, std::string("consent=accepted ").size() + 20)
         << stored;
-    EXPECT_TRUE(std::regex_search(stored, std::regex("data_requests=\\S+Z \\S+Z\n"))) << stored;
+    const size_t requests = stored.find("data_requests=20");
+    ASSERT_NE(requests, std::string::npos) << stored;
+    EXPECT_EQ(stored.find('\n', requests) - requests, std::string("data_requests=").size() + 41)
+        << stored;
 }
 
 TEST_F(DesktopJavaLayerTest, AMethodOrSignatureItDoesNotKnowIsALoggedNoOp) {
