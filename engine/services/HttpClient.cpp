@@ -1,5 +1,6 @@
 #include "engine/services/HttpClient.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -155,6 +156,17 @@ void HttpClient::setTransport(std::unique_ptr<HttpTransport> transport) {
         Impl::postFinish(impl_->mainThreadScheduler(), impl_, entry.first,
                          failure("HTTP transport replaced"));
     }
+}
+
+bool HttpClient::isUnderWay(const std::string& tag) const {
+    for (const auto& [id, entry] : impl_->underWay) {
+        if (entry.request->getTag() == tag) {
+            return true;
+        }
+    }
+    return std::any_of(
+        impl_->waiting.begin(), impl_->waiting.end(),
+        [&tag](const RefPtr<HttpRequest>& queued) { return queued->getTag() == tag; });
 }
 
 HttpTransport* HttpClient::getTransport() const {

@@ -27,8 +27,8 @@ class Scheduler;
 // Main thread only, apart from what the transport does inside.
 class HttpClient {
   public:
-    static constexpr int kDefaultConnectTimeoutSec = 30;
-    static constexpr int kDefaultReadTimeoutSec = 60;
+    static constexpr int kDefaultConnectTimeoutSec = HttpTransport::kMaxConnectTimeoutSec;
+    static constexpr int kDefaultReadTimeoutSec = HttpTransport::kMaxTotalTimeoutSec;
 
     static HttpClient* getInstance();
     static void destroyInstance();
@@ -40,7 +40,13 @@ class HttpClient {
     void setTransport(std::unique_ptr<HttpTransport> transport);
     HttpTransport* getTransport() const;
 
-    // Apply to requests started afterwards.
+    // Whether a request with this tag was started and has not had its reply
+    // yet. A caller keeps at most one request per purpose under way by asking
+    // first: a server that hangs then holds one connection, not one per try.
+    [[nodiscard]] bool isUnderWay(const std::string& tag) const;
+
+    // Apply to requests started afterwards; the reading timeout bounds the
+    // whole exchange. The transport holds them to its ceilings (HttpTransport).
     void setTimeoutForConnect(int seconds);
     int getTimeoutForConnect() const;
     void setTimeoutForRead(int seconds);

@@ -46,13 +46,31 @@ struct Transfer {
     std::unique_ptr<curl_slist, HeaderListDeleter> headers;
     HttpTransport::Done done;
     std::vector<char> data;
+    size_t maxBytes = 0;
+    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
-size_t appendToTransfer(char* bytes, size_t size, size_t count, void* transfer) {
-    auto& data = static_cast<Transfer*>(transfer)->data;
-    data.insert(data.end(), bytes, bytes + size * count);
-    return size * count;
+// Returning less than was given makes curl end the transfer.
+size_t appendToTransfer(char* bytes, size_t size, size_t count, void* userData) {
+    auto& transfer = *static_cast<Transfer*>(userData);
+    const size_t length = size * count;
+    if (length > transfer.maxBytes - transfer.data.size()) {
+        transfer.tooLarge = true;
+        return 0;
+    }
+    transfer.data.insert(transfer.data.end(), bytes, bytes + length);
+    return length;
+}
+
+// A request's timeout within the ceiling; 0 asks for the ceiling.
+long boundedSeconds(int asked, int ceiling) {
+    return asked <= 0 || asked > ceiling ? ceiling : asked;
+}
+
+std::string sizeText(size_t bytes) {
+    return bytes % (1024 * 1024) == 0 ? std::to_string(bytes / (1024 * 1024)) + " MiB"
+                                      : std::to_string(bytes) + " bytes";
 }
 
 }  // namespace
@@ -144,8 +162,13 @@ class CurlHttpTransport::Worker {
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendToTransfer);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers.get());
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, long{request.connectTimeoutSec});
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT, long{request.readTimeoutSec});
+        transfer.maxBytes = options_.maxReplyBytes;
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(options_.maxReplyBytes));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT,
+                         boundedSeconds(request.connectTimeoutSec, options_.maxConnectTimeoutSec));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT,
+                         boundedSeconds(request.readTimeoutSec, options_.maxTotalTimeoutSec));
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy_.c_str());
@@ -182,9 +205,12 @@ class CurlHttpTransport::Worker {
         }
     }
 
-    static void finish(Transfer& transfer, CURLcode code) {
+    void finish(Transfer& transfer, CURLcode code) const {
         Result result;
-        if (code == CURLE_OK) {
+        if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            result.errorMessage =
+                "reply body larger than " + sizeText(options_.maxReplyBytes) + "; transfer ended";
+        } else if (code == CURLE_OK) {
             long status = 0;
             curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
             result.answered = true;

@@ -14,7 +14,10 @@ namespace engine {
 //
 // - GET, or POST with the body as given; headers are sent in the order given.
 // - The connect timeout bounds making the connection, the read timeout the
-//   whole exchange (0: no limit).
+//   whole exchange; neither goes past the ceilings of the options (0 means
+//   the ceiling).
+// - A reply body over the size ceiling ends the transfer at once (at once too
+//   when the server announces such a length) and fails the request.
 // - HTTPS verifies the server's certificate and name, against the system's
 //   certificate authorities or the CA file set in the options.
 // - Only http and https URLs; loopback addresses never go through a proxy.
@@ -26,6 +29,10 @@ class CurlHttpTransport : public HttpTransport {
     struct Options {
         // PEM file of the certificate authorities to trust; empty: the system's.
         std::string caFile;
+        // The ceilings (tests make them short).
+        int maxConnectTimeoutSec = kMaxConnectTimeoutSec;
+        int maxTotalTimeoutSec = kMaxTotalTimeoutSec;
+        size_t maxReplyBytes = kMaxReplyBytes;
     };
 
     CurlHttpTransport();

@@ -97,6 +97,26 @@ TEST_F(HttpClientTest, ImmediateRequestsBypassTheQueue) {
     EXPECT_EQ(pendingTags(), (std::vector<std::string>{"queued 1"}));
 }
 
+// A caller that asks first keeps one request per purpose under way.
+TEST_F(HttpClientTest, ARequestIsUnderWayFromItsStartUntilItsReplyIsDelivered) {
+    client().send(request("save"));
+    client().send(request("queued save"));
+    client().sendImmediate(request("page"));
+    EXPECT_TRUE(client().isUnderWay("save"));
+    EXPECT_TRUE(client().isUnderWay("queued save")) << "waiting in the queue counts";
+    EXPECT_TRUE(client().isUnderWay("page"));
+    EXPECT_FALSE(client().isUnderWay("GET Time"));
+
+    transport->respond("page", 200, "<html/>");
+    EXPECT_TRUE(client().isUnderWay("page")) << "answered, but not delivered yet";
+    frame();
+    EXPECT_FALSE(client().isUnderWay("page"));
+    transport->fail("save");
+    frame();
+    EXPECT_FALSE(client().isUnderWay("save"));
+    EXPECT_TRUE(client().isUnderWay("queued save"));
+}
+
 TEST_F(HttpClientTest, RepliesArriveOnlyWithTheNextFrame) {
     client().sendImmediate(request("t"));
     transport->respond("t", 200, "body");
