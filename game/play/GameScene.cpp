@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 
 #include "engine/actions/Actions.h"
@@ -159,14 +160,18 @@ void GameScene::buildHintButton() {
 
     addShineSweep(hint.get(), {"hex_white.png", 1.3f, "hint_shine.png",
                                hint->getContentSize().width + 30, 12.0f, 0.7666667f});
+    addHintBadge(hint.get());
+}
 
+// The cost badge of the hint button (and of the tutorial's copy of it).
+void GameScene::addHintBadge(engine::Node* button) const {
     auto badge = engine::Sprite::createWithSpriteFrameName("hint_badge.png");
     if (!badge) {
         return;
     }
     badge->setName("badge");
     badge->setPosition(60, 150);
-    hint->addChild(badge);
+    button->addChild(badge);
     auto cost = CLabel::create(std::to_string(hintCost), 21, kTitleFont);
     cost->setColor(engine::Color3B(250, 247, 245));
     cost->enableOutline(kBadgeOutline, 1);
@@ -360,11 +365,33 @@ void GameScene::onEnter() {
     if (gameConfig.mode == 1 && !ChallengeManager::getInstance()->getCurWeekChallengesStarted()) {
         ChallengeManager::getInstance()->setCurWeekChallengesStarted(true);
     }
-    schedule([this](float elapsed) { secondsInPuzzle += elapsed; }, kPlayTimerIntervalSec, 7, 0,
+    schedule([this](float elapsed) { onPlayTimerTick(elapsed); }, kPlayTimerIntervalSec, 7, 0,
              kPlayTimerKey);
     schedule([this](float dt) { showHintShakeAnim(dt); }, kHintShakeIntervalSec,
              engine::kRepeatForever, 0, kHintShakeKey);
     scheduleUpdate();
+}
+
+// The scheduler reports a little more than 15 s per tick (up to a frame more,
+// and more after a stall), so the total never hits a mark exactly: a mark
+// counts as reached once the total is within half a tick (7.5 s) of it. Each
+// milestone is reported once, in order.
+void GameScene::onPlayTimerTick(float elapsed) {
+    struct Milestone {
+        float seconds;
+        const char* event;
+    };
+    static constexpr Milestone kMilestones[] = {{15, "15SecondsInPuzzle"},
+                                                {30, "30SecondsInPuzzle"},
+                                                {60, "60SecondsInPuzzle"},
+                                                {120, "120SecondsInPuzzle"}};
+    constexpr float kTolerance = kPlayTimerIntervalSec / 2;
+    secondsInPuzzle += elapsed;
+    while (milestonesReported < int(std::size(kMilestones)) &&
+           secondsInPuzzle >= kMilestones[milestonesReported].seconds - kTolerance) {
+        PCTrackEvent(kMilestones[milestonesReported].event, "", 1);
+        ++milestonesReported;
+    }
 }
 
 void GameScene::update(float dt) {
@@ -426,7 +453,3 @@ void GameScene::onNewCustomEvent(const std::string& name) {
     }
     FavoScene::onNewCustomEvent(name);
 }
-
-// The guided first-puzzle steps are drawn by the tutorial; until then the
-// first puzzle plays like any other, with free hints.
-void GameScene::showTutorial() {}

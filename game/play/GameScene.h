@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,7 @@ class LayerColor;
 class Touch;
 class Event;
 }  // namespace engine
+struct PanelLine;
 
 // The screen on which one puzzle is played: the title plate, the board of cells
 // built from the puzzle file, the pieces laid out in the tray, the hint button,
@@ -54,6 +56,12 @@ class GameScene : public FavoScene {
     void vacateHexCells(int type);
     void checkGameCompleted(float delay);
 
+    // Tutorial of the first puzzle (steps 0 … 6; 7 and above: plain play).
+    // Its steps are running: they choose the hints and take the drops.
+    bool isTutorialRunning() const;
+    // Hints cost nothing until the tutorial is completed (also after step 7).
+    static bool areHintsFree();
+
     // Hints.
     bool isHintEnabled() const;
     void onActionHint();
@@ -89,6 +97,14 @@ class GameScene : public FavoScene {
     static constexpr float kDragSettleSec = 0.25f;
     static constexpr float kHintShakeIntervalSec = 10;
     static constexpr float kPlayTimerIntervalSec = 15;
+    static constexpr float kTutorialDelaySec = 0.5f;
+    static constexpr int kTutorialEndStep = 7;
+    // The first puzzle's pieces as the tutorial names them, and where it expects the first two.
+    static constexpr int kTutorialFirstPiece = 3;
+    static constexpr int kTutorialFirstColumn = 5;
+    static constexpr int kTutorialSecondPiece = 1;
+    static constexpr int kTutorialSecondRow = 0;
+    static constexpr int kTutorialLastPiece = 0;
 
   private:
     explicit GameScene(const GameConfig& config) : gameConfig(config) {}
@@ -103,7 +119,6 @@ class GameScene : public FavoScene {
     OptionLayer* addPiece(int type);
     // The 45 x 52 drop rectangle of a tile in board coordinates.
     engine::Rect dropRectOf(Hex* tile) const;
-    bool isTutorialRunning() const;
     void placePiece(OptionLayer* piece, const std::vector<engine::RefPtr<HexCell>>& fit);
     // Advances the progression the moment the puzzle is solved; the delayed
     // exit only opens the next screen.
@@ -111,6 +126,21 @@ class GameScene : public FavoScene {
     void delayedExit();
     HintLayer* chooseHint() const;
     bool isHintAreaCovered(const HintLayer& hint) const;
+    void addHintBadge(engine::Node* button) const;
+    void onPlayTimerTick(float elapsed);
+
+    // Tutorial (GameSceneTutorial.cpp).
+    bool isFirstPuzzle() const;
+    void buildTutorialStep();
+    // A drop during the steps: false when the tutorial sent it back to the tray.
+    bool passTutorialDrop(OptionLayer* piece, const std::vector<engine::RefPtr<HexCell>>& fit);
+    void addTutorialPanel(float height, float y, std::initializer_list<PanelLine> lines,
+                          bool withOk);
+    engine::Vec2 addArrowAbovePiece(int type);
+    float dragPanelY(int type, engine::Vec2 arrowBase) const;
+    void addHintButtonCopy();
+    void addDimLayer(float bottom, float top, bool softEdgeAbove);
+    void setPieceTouchEnabled(int type, bool enabled);
     bool hasFreeCellUnder(const HintLayer& hint) const;
 
     engine::LayerColor* boardLayer = nullptr;
@@ -131,4 +161,6 @@ class GameScene : public FavoScene {
     float boardScale = 1;
     // The solved stage finished its level: the level-complete screen follows.
     bool levelFinished = false;
+    // Play-timer milestones already reported, in order.
+    int milestonesReported = 0;
 };

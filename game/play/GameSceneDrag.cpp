@@ -30,10 +30,6 @@ engine::Rect GameScene::getResizedHexRect(const engine::Rect& box) {
     return BoardLayout::resizedHexRect(box);
 }
 
-bool GameScene::isTutorialRunning() const {
-    return !GameManager::getInstance()->isTutorialsCompleted() && tutorialStep != 7;
-}
-
 bool GameScene::onTouchBeganOnHex(engine::Touch* touch, engine::Event* event) {
     if (dragLock) {
         return false;
@@ -153,6 +149,9 @@ void GameScene::onTouchEndedOnHex(engine::Touch* /*touch*/, engine::Event* event
     Hex* tile = tiles.size() == 1 ? tiles.front().get() : touched;
     const std::vector<engine::RefPtr<HexCell>> fit = getIntersectingCells(tile);
 
+    if (isTutorialRunning() && !passTutorialDrop(piece, fit)) {
+        return;
+    }
     if (!fit.empty() && fit.size() == tiles.size()) {
         placePiece(piece, fit);
         return;

@@ -45,7 +45,8 @@ bool GameScene::isHintEnabled() const {
 
 HintLayer* GameScene::chooseHint() const {
     if (isTutorialRunning()) {
-        const auto found = hintLayers.find(tutorialStep == 2 ? 3 : 1);
+        const auto found =
+            hintLayers.find(tutorialStep == 2 ? kTutorialFirstPiece : kTutorialSecondPiece);
         return found == hintLayers.end() || found->second->getIsShown() ? nullptr
                                                                         : found->second.get();
     }
@@ -88,7 +89,7 @@ void GameScene::onActionHint() {
     showHintBounceAnim();
     SoundManager::getInstance()->playSound("Hex_UseHint_" + std::to_string(number));
     chosen->show();
-    if (game->isTutorialsCompleted()) {
+    if (!areHintsFree()) {
         game->addCoins(-hintCost, true);
     }
     PCTrackEvent("Hint Used", "", 1);

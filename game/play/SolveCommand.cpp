@@ -1,7 +1,9 @@
 #include "game/play/SolveCommand.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,10 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/script/NodeSearch.h"
+#include "engine/script/ScriptArguments.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/ui/Widget.h"
 #include "game/play/BoardLayout.h"
 #include "game/play/GameScene.h"
 
@@ -73,22 +78,25 @@ class Solver {
                 if (scene->getDragLock()) {
                     return engine::StepResult::running();
                 }
+                if (engine::Node* overlay = engine::findVisibleNode(scene, "tutorial_overlay")) {
+                    if (std::optional<engine::StepResult> result =
+                            followTutorial(*scene, *overlay, frameSec)) {
+                        return *result;
+                    }
+                }
                 const std::vector<OptionLayer*> left = piecesToPlace(*scene);
                 if (left.empty()) {
                     return scene->getIsCompleted()
                                ? engine::StepResult::done()
                                : engine::StepResult::failed("solve: the board is not full");
                 }
-                piece_ = left.front();
-                if (piece_->getIsAnimRunning()) {
-                    return engine::StepResult::running();
-                }
-                tile_ = piece_->getVtrHex().front().get();
-                touch_ = engine::Touch::create(kTouchId, worldCentre(tile_));
-                events->dispatchTouchBegan(touch_);
-                phase_ = Phase::Lift;
-                return engine::StepResult::running();
+                return startDrag(left.front());
             }
+            case Phase::TapUp:
+                events->dispatchTouchEnded(touch_);
+                touch_.reset();
+                phase_ = Phase::Choose;
+                return engine::StepResult::running();
             case Phase::Lift:
                 touch_->moveTo(touch_->getLocation() + Vec2(0, 1));
                 events->dispatchTouchMoved(touch_);
@@ -131,14 +139,70 @@ class Solver {
                                                       std::to_string(piece_->getHexType()) +
                                                       " did not land on its cells");
                 }
+                ++landed_;
+                if (landed_ == pieceLimit_) {
+                    return engine::StepResult::done();
+                }
                 phase_ = Phase::Choose;
                 return engine::StepResult::running();
         }
         return engine::StepResult::running();
     }
 
+    explicit Solver(int pieceLimit) : pieceLimit_(pieceLimit) {}
+
   private:
-    enum class Phase { Choose, Lift, Aim, Drag, Release, Settle };
+    // What the first puzzle's tutorial asks for: its OK and hint buttons are
+    // tapped; while it covers the board, the solver waits; during its drag
+    // steps only the piece it points at is placed. Empty when play may go on.
+    std::optional<engine::StepResult> followTutorial(GameScene& scene, engine::Node& overlay,
+                                                     float frameSec) {
+        for (const char* name : {"tutorial_ok", "tutorial_hint"}) {
+            if (engine::Node* button = engine::findVisibleNode(&overlay, name)) {
+                touch_ = engine::Touch::create(kTouchId, engine::worldCentreOf(*button));
+                engine::Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(touch_);
+                coveredSec_ = 0;
+                phase_ = Phase::TapUp;
+                return engine::StepResult::running();
+            }
+        }
+        const auto* widget = dynamic_cast<const engine::Widget*>(&overlay);
+        if (widget != nullptr && widget->isTouchEnabled()) {
+            coveredSec_ += frameSec;
+            if (coveredSec_ <= kSceneWaitSec) {
+                return engine::StepResult::running();
+            }
+            return engine::StepResult::failed("solve: the tutorial covers the board at step " +
+                                              std::to_string(scene.getTutorialStep()));
+        }
+        coveredSec_ = 0;
+        if (!scene.isTutorialRunning()) {
+            return std::nullopt;
+        }
+        const int step = scene.getTutorialStep();
+        const auto wanted = scene.getPieces().find(step == 3 ? GameScene::kTutorialFirstPiece
+                                                             : GameScene::kTutorialSecondPiece);
+        if ((step != 3 && step != 5) || wanted == scene.getPieces().end()) {
+            return engine::StepResult::failed("solve: the tutorial asks for no drop at step " +
+                                              std::to_string(step));
+        }
+        return startDrag(wanted->second.get());
+    }
+
+    // Touches the piece's first tile once the piece is at rest.
+    engine::StepResult startDrag(OptionLayer* piece) {
+        piece_ = piece;
+        if (piece_->getIsAnimRunning()) {
+            return engine::StepResult::running();
+        }
+        tile_ = piece_->getVtrHex().front().get();
+        touch_ = engine::Touch::create(kTouchId, worldCentre(tile_));
+        engine::Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(touch_);
+        phase_ = Phase::Lift;
+        return engine::StepResult::running();
+    }
+
+    enum class Phase { Choose, TapUp, Lift, Aim, Drag, Release, Settle };
     Phase phase_ = Phase::Choose;
     OptionLayer* piece_ = nullptr;  // not owned; lives as long as game_
     Hex* tile_ = nullptr;           // not owned
@@ -148,17 +212,28 @@ class Solver {
     Vec2 end_;
     float elapsed_ = 0;
     float waited_ = 0;
+    float coveredSec_ = 0;
+    int landed_ = 0;
+    int pieceLimit_;  // 0: every piece
 };
 
 }  // namespace
 
 engine::CommandFactory makeSolveCommand() {
     return [](const std::vector<std::string>& args, std::string& error) -> engine::ScriptStep {
-        if (!args.empty()) {
-            error = "solve takes no arguments";
+        int pieceLimit = 0;
+        if (args.size() == 1) {
+            const std::optional<float> count = engine::parseNumber(args[0]);
+            if (!count || *count < 1 || *count != std::floor(*count)) {
+                error = "solve: the number of pieces must be a whole number from 1";
+                return {};
+            }
+            pieceLimit = int(*count);
+        } else if (args.size() > 1) {
+            error = "solve takes at most one argument, the number of pieces";
             return {};
         }
-        auto solver = std::make_shared<Solver>();
+        auto solver = std::make_shared<Solver>(pieceLimit);
         return [solver](engine::ScriptContext&, float frameSec) { return solver->step(frameSec); };
     };
 }

@@ -4,7 +4,9 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
+#include "game/scenes/CompletionParts.h"
 #include "game/services/LocalizationManager.h"
+#include "game/ui/CButton.h"
 #include "game/ui/CLabel.h"
 
 std::string localized(const std::string& key) {
@@ -32,6 +34,17 @@ engine::RefPtr<engine::Scale9Sprite> createPanel(const std::string& frame, engin
     panel->setCenterRectNormalized({0.4f, 0.4f, 0.2f, 0.2f});
     panel->setPreferredSize(size);
     return panel;
+}
+
+engine::RefPtr<CButton> createTutorialOkButton(const std::function<void(engine::Node*)>& onClick) {
+    auto ok = CButton::create("ok_btn.png");
+    if (!ok) {
+        return nullptr;
+    }
+    ok->setOverStateScale(1.05f);
+    ok->addClickListener(onClick, "tutorial_ok");
+    addGreenCaption(ok, "kOk", 42);
+    return ok;
 }
 
 void applyTitleStyle(engine::Label* label) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -12,6 +13,7 @@ class Node;
 class Scale9Sprite;
 class Sprite;
 }  // namespace engine
+class CButton;
 
 // Small pieces the home, levels, stages and stage-complete screens share.
 
@@ -37,6 +39,10 @@ struct PanelLine {
 void addPanelLines(engine::Node* panel, std::initializer_list<PanelLine> lines);
 
 engine::RefPtr<engine::Scale9Sprite> createPanel(const std::string& frame, engine::Size size);
+
+// The tutorials' OK button: "ok_btn.png" with the caption "kOk" (42), pressed
+// scale 1.05, named "tutorial_ok"; clicks go to `onClick`.
+engine::RefPtr<CButton> createTutorialOkButton(const std::function<void(engine::Node*)>& onClick);
 
 // Titles: outline (179, 100, 16) of width 3 and shadow (156, 99, 0) at (0, −4).
 void applyTitleStyle(engine::Label* label);

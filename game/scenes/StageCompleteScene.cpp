@@ -178,9 +178,7 @@ void StageCompleteScene::buildTutorialPanel() {
 
     addPanelLines(box, {{"kTutorialText13", 46, 0.65f}, {"kTutorialText14", 38, 0.35f}});
 
-    auto ok = CButton::create("ok_btn.png");
-    ok->setOverStateScale(1.05f);
-    ok->addClickListener([this](engine::Node* sender) { onClick(sender); }, "tutorial_ok");
-    addGreenCaption(ok, "kOk", 42);
-    addChildAt(box, ok, {0.78f, 0.12f});
+    if (auto ok = createTutorialOkButton([this](engine::Node* sender) { onClick(sender); })) {
+        addChildAt(box, ok, {0.78f, 0.12f});
+    }
 }

@@ -1,5 +1,6 @@
 // End-to-end: a new player's first session, from the splash through the first
-// level's bee-coin stage, moved on only by taps, the back key and `solve`; then
+// puzzle's tutorial and on to the first level's bee-coin stage, moved on only
+// by taps, drags, the back key and `solve`; then
 // the app starts again on the same data and picks up exactly where it stopped.
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include "game/scenes/LevelsScene.h"
 #include "game/scenes/StageCompleteScene.h"
 #include "game/scenes/StagesScene.h"
+#include "game/services/LocalizationManager.h"
 #include "game/ui/CButton.h"
 #include "game/ui/CLabel.h"
 
@@ -98,10 +100,10 @@ class PlayerJourney : public ::testing::Test {
 
     // A runner of its own: the solve step holds on to its puzzle until the
     // runner goes, and no puzzle may outlive a restart.
-    void solve() const {
+    void solve(const std::string& command = "solve") const {
         engine::ScriptRunner runner;
         registerGameScriptCommands(runner);
-        ASSERT_TRUE(runner.load("solve"));
+        ASSERT_TRUE(runner.load(command));
         ASSERT_EQ(driver->runScript(runner, kSolveLimitSec), engine::ScriptRunner::State::Finished)
             << runner.getError();
     }
@@ -110,6 +112,66 @@ class PlayerJourney : public ::testing::Test {
         return std::ranges::any_of(driver->audio().playedPaths(), [&](const std::string& path) {
             return path.find("/" + sound + ".") != std::string::npos;
         });
+    }
+
+    // The tutorial overlay's text in the current language, once it is drawn.
+    [[nodiscard]] bool waitForTutorialText(const std::string& key) const {
+        const std::string text = LocalizationManager::create()->getLocalizedString(key, false);
+        return waitFor([&]() -> engine::Node* {
+                   engine::Node* overlay = driver->find("tutorial_overlay");
+                   return overlay != nullptr ? labelSaying(overlay, text) : nullptr;
+               }) != nullptr;
+    }
+
+    // The first puzzle's seven steps as a new player meets them: two
+    // explanations, a free hint, the hinted piece (after one wrong drop), a
+    // second free hint and its piece, the closing words, then the last piece.
+    void playFirstPuzzleTutorial(GameScene& scene) {
+        ASSERT_TRUE(waitForTutorialText("kTutorialText5"));
+        // The overlay covers the board: the real hint button does nothing.
+        ASSERT_TRUE(driver->tap("hint"));
+        driver->advance(kNoReactionSec);
+        EXPECT_EQ(shownHints(scene), 0);
+        ASSERT_TRUE(driver->tap(waitForTutorial("tutorial_ok")));
+
+        ASSERT_TRUE(waitForTutorialText("kTutorialText7"));
+        ASSERT_TRUE(driver->tap(waitForTutorial("tutorial_ok")));
+
+        ASSERT_TRUE(waitForTutorialText("kTutorialText8"));
+        ASSERT_TRUE(driver->tap(waitForTutorial("tutorial_hint")));
+        driver->advance(kNoReactionSec);
+        EXPECT_EQ(shownHints(scene), 1);
+        EXPECT_TRUE(scene.getHintLayers().at(GameScene::kTutorialFirstPiece)->getIsShown());
+        EXPECT_TRUE(played("Hex_UseHint_1"));
+
+        // A drop beside the hint goes back to the tray and the step shows again.
+        ASSERT_TRUE(waitForTutorialText("kTutorialText9"));
+        OptionLayer* firstPiece = scene.getPieces().at(GameScene::kTutorialFirstPiece).get();
+        const engine::Node* leftCell = scene.getCells().at({2, 0}).get();
+        driver->drag(engine::worldCentreOf(*firstPiece->getVtrHex().front()),
+                     engine::worldCentreOf(*leftCell));
+        driver->advance(kNoReactionSec);
+        EXPECT_EQ(firstPiece->getLastPlacedArea(), PLACED_AREA_OPTIONS);
+        EXPECT_EQ(scene.getTutorialStep(), 3);
+        ASSERT_TRUE(waitForTutorialText("kTutorialText9"));
+        ASSERT_NO_FATAL_FAILURE(solve("solve 1"));
+        EXPECT_EQ(firstPiece->getLastPlacedArea(), PLACED_AREA_BOARD);
+
+        ASSERT_TRUE(waitForTutorialText("kTutorialText11"));
+        ASSERT_TRUE(driver->tap(waitForTutorial("tutorial_hint")));
+        driver->advance(kNoReactionSec);
+        EXPECT_EQ(shownHints(scene), 2);
+        EXPECT_TRUE(played("Hex_UseHint_2"));
+        ASSERT_TRUE(waitForTutorialText("kTutorialText9"));
+        ASSERT_NO_FATAL_FAILURE(solve("solve 1"));
+
+        ASSERT_TRUE(waitForTutorialText("kTutorialText12"));
+        ASSERT_TRUE(driver->tap(waitForTutorial("tutorial_ok")));
+        driver->advance(kNoReactionSec);
+        EXPECT_EQ(scene.getTutorialStep(), GameScene::kTutorialEndStep);
+        EXPECT_FALSE(scene.isTutorialRunning());
+        ASSERT_NO_FATAL_FAILURE(solve());
+        EXPECT_TRUE(scene.getIsCompleted());
     }
 
     static int rewardCells(const GameScene& scene) {
@@ -128,13 +190,13 @@ class PlayerJourney : public ::testing::Test {
         return count;
     }
 
-    static const CLabel* labelSaying(engine::Node* root, const std::string& text) {
+    static CLabel* labelSaying(engine::Node* root, const std::string& text) {
         for (const auto& child : root->getChildren()) {
-            if (const auto* label = dynamic_cast<const CLabel*>(child.get());
+            if (auto* label = dynamic_cast<CLabel*>(child.get());
                 label != nullptr && label->isVisible() && label->getString() == text) {
                 return label;
             }
-            if (const CLabel* found = labelSaying(child.get(), text); found != nullptr) {
+            if (CLabel* found = labelSaying(child.get(), text); found != nullptr) {
                 return found;
             }
         }
@@ -254,18 +316,14 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     EXPECT_EQ(firstStage->getTag(), 0);
     ASSERT_TRUE(driver->tap(firstStage));
 
-    // Stage 1: one hint through the hint button, free during the tutorial.
+    // Stage 1, with every step of its tutorial; its two hints are free.
     auto* first = waitForScreen<GameScene>("hint");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getGameConfig().stage, 0);
     EXPECT_EQ(rewardCells(*first), 0);
-    ASSERT_TRUE(driver->tap("hint"));
-    driver->advance(kNoReactionSec);
-    EXPECT_EQ(shownHints(*first), 1);
-    EXPECT_TRUE(played("Hex_UseHint_1"));
+    ASSERT_NO_FATAL_FAILURE(playFirstPuzzleTutorial(*first));
     EXPECT_EQ(game->getCoins(), startingCoins);
     EXPECT_EQ(first->getCoinsLabel()->getString(), std::to_string(startingCoins));
-    ASSERT_NO_FATAL_FAILURE(solve());
 
     // Stage complete: Continue waits behind the tutorial until OK is tapped.
     auto* complete = waitForScreen<StageCompleteScene>("continue");

@@ -29,16 +29,6 @@ class GameSceneHintsTest : public GameSceneTest {
         ASSERT_TRUE(driver->tap(hintButton()));
         advance(0.1f);
     }
-    [[nodiscard]] std::vector<int> shownHints() const {
-        std::vector<int> types;
-        for (const auto& [type, hint] : game->getHintLayers()) {
-            if (hint->getIsShown()) {
-                types.push_back(type);
-            }
-        }
-        std::sort(types.begin(), types.end());
-        return types;
-    }
     [[nodiscard]] std::vector<std::string> hintSounds() const {
         std::vector<std::string> played = sounds();
         played.erase(std::remove_if(played.begin(), played.end(),

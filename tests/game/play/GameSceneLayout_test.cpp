@@ -286,4 +286,41 @@ TEST_F(GameSceneLayoutTest, LeavingASolvedPuzzleAsksForNoAd) {
     EXPECT_TRUE(javaCalls("showFullscreenAd").empty());
 }
 
+TEST_F(GameSceneLayoutTest, ThePlayTimerReportsEachMilestoneOnceWhenItsMarkIsReached) {
+    writePuzzle(1, kThreePieces);
+    open(0, 0);  // entered 0.6 s ago
+    const auto milestones = [&] {
+        std::vector<std::string> names;
+        for (const auto& call : driver->javaBridge().callsTo("trackEvent")) {
+            EXPECT_EQ(call.args[2].asInt(), 1) << call.args[0].asString();
+            names.push_back(call.args[0].asString());
+        }
+        return names;
+    };
+    struct Mark {
+        float at;  // seconds after entering
+        std::vector<std::string> reported;
+    };
+    const Mark marks[] = {
+        {14.5f, {}},
+        {15.5f, {"15SecondsInPuzzle"}},
+        {30.5f, {"15SecondsInPuzzle", "30SecondsInPuzzle"}},
+        {59.5f, {"15SecondsInPuzzle", "30SecondsInPuzzle"}},
+        {60.5f, {"15SecondsInPuzzle", "30SecondsInPuzzle", "60SecondsInPuzzle"}},
+        {119.5f, {"15SecondsInPuzzle", "30SecondsInPuzzle", "60SecondsInPuzzle"}},
+        {120.5f,
+         {"15SecondsInPuzzle", "30SecondsInPuzzle", "60SecondsInPuzzle", "120SecondsInPuzzle"}},
+        {300,
+         {"15SecondsInPuzzle", "30SecondsInPuzzle", "60SecondsInPuzzle", "120SecondsInPuzzle"}},
+    };
+    float now = 0.6f;
+    for (const Mark& mark : marks) {
+        advance(mark.at - now);
+        now = mark.at;
+        EXPECT_EQ(milestones(), mark.reported) << "at " << mark.at << " s";
+    }
+    EXPECT_NEAR(game->getSecondsInPuzzle(), 120, 0.2f);
+    EXPECT_FALSE(game->isScheduled("in_puzzle"));
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/scene/LayerColor.h"
 #include "game/app/GameConfig.h"
@@ -12,13 +14,18 @@
 #include "tests/game/HeadlessGameTest.h"
 
 // A game scene of a small puzzle written as a fixture, played through touches.
-// The tutorial is done, so the scene plays as any later puzzle does.
+// The tutorial is done (unless a test says otherwise), so the scene plays as
+// any later puzzle does.
 class GameSceneTest : public HeadlessGameTest {
   protected:
     void SetUp() override {
         HeadlessGameTest::SetUp();
-        GameManager::getInstance()->setTutorialCompleted();
+        if (tutorialCompleted()) {
+            GameManager::getInstance()->setTutorialCompleted();
+        }
     }
+    // Whether the player has finished the first puzzle's tutorial.
+    [[nodiscard]] virtual bool tutorialCompleted() const { return true; }
 
     GameScene* open(int level, int stage) {
         GameConfig config;
@@ -48,6 +55,17 @@ class GameSceneTest : public HeadlessGameTest {
         return game->getBoardLayer()->convertToWorldSpace(cell(pos)->getPosition());
     }
     [[nodiscard]] int occupant(GridPos pos) const { return cell(pos)->getOccupiedType(); }
+    // The piece types whose hint has been revealed, in order.
+    [[nodiscard]] std::vector<int> shownHints() const {
+        std::vector<int> types;
+        for (const auto& [type, hint] : game->getHintLayers()) {
+            if (hint->getIsShown()) {
+                types.push_back(type);
+            }
+        }
+        std::sort(types.begin(), types.end());
+        return types;
+    }
 
     // Touches `grabbed` (`offset` from its centre) and makes the first move,
     // which lifts the piece to board scale; the finger stays down.
