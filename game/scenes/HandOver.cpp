@@ -7,6 +7,7 @@
 #include "game/play/GameScene.h"
 #include "game/scenes/ChallengesScene.h"
 #include "game/scenes/HomeScene.h"
+#include "game/scenes/LangSelectScene.h"
 #include "game/scenes/LevelCompleteScene.h"
 #include "game/scenes/LevelsScene.h"
 #include "game/scenes/StageCompleteScene.h"
@@ -47,7 +48,6 @@ engine::RefPtr<engine::Scene> createStageCompleteScreen(const GameConfig& config
 engine::RefPtr<engine::Scene> createLevelCompleteScreen(int level) {
     return LevelCompleteScene::createScene(level);
 }
-
 engine::RefPtr<engine::Scene> createLanguageScreen() {
-    return nullptr;
+    return LangSelectScene::createScene();
 }

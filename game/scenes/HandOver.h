@@ -18,5 +18,5 @@ engine::RefPtr<engine::Scene> createChallengesScreen();
 engine::RefPtr<engine::Scene> createGameScreen(const GameConfig& config);
 engine::RefPtr<engine::Scene> createStageCompleteScreen(const GameConfig& config);
 engine::RefPtr<engine::Scene> createLevelCompleteScreen(int level);
-// The language choice, pushed over the current screen; null until that screen exists.
+// The language screen; the slide menu pushes it over the current screen.
 engine::RefPtr<engine::Scene> createLanguageScreen();

@@ -75,6 +75,11 @@ void LocalizationManager::setCurrentLanguageCode(const std::string& code) {
     engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     settings->setStringForKey(kLanguageKey, code);
     settings->flush();
+    // English goes back underneath first, as at start-up: a language without a
+    // table then shows English, not whatever language was shown before.
+    if (code != kFallbackLanguage) {
+        loadLocalizedStrings(kFallbackLanguage);
+    }
     loadLocalizedStrings(code);
 }
 

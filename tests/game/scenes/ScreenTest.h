@@ -35,6 +35,8 @@ class ScreenTest : public ::testing::Test {
     struct Launch {
         engine::Size frame{800, 1280};
         bool tutorialsCompleted = true;
+        // What the device reports as its language.
+        std::string deviceLanguage = "en";
         // Runs on the fresh data directory before the application starts.
         std::function<void()> beforeStart = nullptr;
     };
@@ -43,6 +45,7 @@ class ScreenTest : public ::testing::Test {
     void launch(const Launch& how) {
         engine::TestDriver::Options options;
         options.frameSize = how.frame;
+        options.languageCode = how.deviceLanguage;
         options.searchPaths = {COMBWORK_ASSET_DIR};
         options.onReset = resetGameServices;
         options.makeApplication = [how] {

@@ -55,6 +55,18 @@ TEST_F(LocalizationManagerTest, AChosenLanguageIsStoredAndSurvivesARestart) {
     EXPECT_EQ(LocalizationManager::create()->getLocalizedString("kPlay", true), "JUGAR");
 }
 
+// Tables are laid over English: a language without one, chosen after
+// Spanish, shows English (as it would after a restart), not Spanish.
+TEST_F(LocalizationManagerTest, SwitchingToALanguageWithoutATableShowsEnglishAgain) {
+    LocalizationManager* texts = LocalizationManager::create();
+    texts->setCurrentLanguageCode("es");
+    ASSERT_EQ(texts->getLocalizedString("kPlay", false), "Jugar");
+    texts->setCurrentLanguageCode("fr");
+    EXPECT_EQ(settings().getStringForKey("language"), "fr");
+    EXPECT_EQ(texts->getCurrentLanguageCode(), "fr");
+    EXPECT_EQ(texts->getLocalizedString("kPlay", false), "Play");
+}
+
 TEST_F(LocalizationManagerTest, UpperCaseTouchesOnlyAsciiLetters) {
     writeFixture("localizationFiles/strings-en.plist",
                  table("<key>k</key><string>más ñ x1</string>"));
