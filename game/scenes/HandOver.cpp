@@ -10,6 +10,7 @@
 #include "game/scenes/LangSelectScene.h"
 #include "game/scenes/LevelCompleteScene.h"
 #include "game/scenes/LevelsScene.h"
+#include "game/scenes/PrivacyScene.h"
 #include "game/scenes/StageCompleteScene.h"
 #include "game/scenes/StagesScene.h"
 
@@ -27,8 +28,8 @@ engine::RefPtr<engine::Scene> standIn(const std::string& screen) {
 engine::RefPtr<engine::Scene> createHomeScreen() {
     return HomeScene::createScene();
 }
-engine::RefPtr<engine::Scene> createConsentScreen(bool /*fromSettings*/) {
-    return standIn("consent");
+engine::RefPtr<engine::Scene> createConsentScreen(bool fromSettings) {
+    return PrivacyScene::createScene(fromSettings);
 }
 engine::RefPtr<engine::Scene> createLevelsScreen() {
     return LevelsScene::createScene();

@@ -43,6 +43,12 @@ class SplashSceneTest : public ::testing::Test {
         engine::Scene* scene = driver->getRunningScene();
         return scene ? scene->getName() : "";
     }
+    // The consent screen opened at start-up: the terms come first.
+    void expectTermsPage() const {
+        EXPECT_EQ(runningSceneName(), "consent");
+        EXPECT_NE(driver->find("terms_accept"), nullptr);
+        EXPECT_EQ(driver->find("accept"), nullptr);
+    }
     // Every frame named in the seven sheet descriptions is registered.
     static bool allSheetsRegistered() {
         for (int i = 1; i <= 7; ++i) {
@@ -106,7 +112,7 @@ TEST_F(SplashSceneTest, AConsentRequestDuringLoadingShowsTheConsentScreen) {
     GameManager::getInstance()->consentPending = true;
     untilHandOver();
     driver->advance(1);
-    EXPECT_EQ(runningSceneName(), "consent_stand_in");
+    expectTermsPage();
     EXPECT_FALSE(GameManager::getInstance()->consentPending);
 }
 
@@ -117,7 +123,7 @@ TEST_F(SplashSceneTest, TermsLeftOpenByAnEarlierRunAreShownAgain) {
     });
     untilHandOver();
     driver->advance(1);
-    EXPECT_EQ(runningSceneName(), "consent_stand_in");
+    expectTermsPage();
 }
 
 TEST_F(SplashSceneTest, BackDuringLoadingEndsTheApplication) {
