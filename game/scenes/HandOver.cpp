@@ -1,8 +1,5 @@
 #include "game/scenes/HandOver.h"
 
-#include <string>
-
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "game/play/GameScene.h"
 #include "game/scenes/ChallengesScene.h"
@@ -13,17 +10,6 @@
 #include "game/scenes/PrivacyScene.h"
 #include "game/scenes/StageCompleteScene.h"
 #include "game/scenes/StagesScene.h"
-
-namespace {
-
-engine::RefPtr<engine::Scene> standIn(const std::string& screen) {
-    auto scene = engine::Scene::create();
-    scene->setName(screen + "_stand_in");
-    scene->addChild(engine::LayerColor::create(engine::Color4B(249, 201, 14, 255)));
-    return scene;
-}
-
-}  // namespace
 
 engine::RefPtr<engine::Scene> createHomeScreen() {
     return HomeScene::createScene();

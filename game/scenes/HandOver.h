@@ -8,8 +8,7 @@ class Scene;
 }
 
 // Where each screen leads. Screens ask here for the next one, so no screen
-// includes another's header and a screen still to be built can stand in as a
-// plain placeholder scene (named "<screen>_stand_in") until it exists.
+// includes another's header.
 engine::RefPtr<engine::Scene> createHomeScreen();
 engine::RefPtr<engine::Scene> createConsentScreen(bool fromSettings);
 engine::RefPtr<engine::Scene> createLevelsScreen();
