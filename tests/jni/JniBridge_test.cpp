@@ -400,14 +400,14 @@ TEST_F(JniBridgeTest, AConsentPromptWaitsForTheSplashAndALaterOneReplacesTheScre
     javaCallback("handlePromptConsent");
     EXPECT_TRUE(GameManager::getInstance()->consentPending);
     untilSplashFinished();
-    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getName(), "consent_stand_in");
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getName(), "consent");
 
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     step();
     javaCallback("handlePromptConsent");
     EXPECT_FALSE(GameManager::getInstance()->consentPending);
     step(20);
-    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getName(), "consent_stand_in");
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getName(), "consent");
     EXPECT_TRUE(engine::SettingsStore::getInstance()->getBoolForKey("show_terms", false));
     EXPECT_TRUE(engine::SettingsStore::getInstance()->getBoolForKey("consent_dialog_shown", false));
 }
@@ -438,7 +438,7 @@ TEST_F(JniBridgeTest, ACallbackBeforeTheGameStartedRunsInItsFirstFrame) {
     step();
     EXPECT_TRUE(GameManager::getInstance()->consentPending);
     untilSplashFinished();
-    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getName(), "consent_stand_in");
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getName(), "consent");
 }
 
 TEST_F(JniBridgeTest, ASecondStartReplacesTheRunningGameInsteadOfStackingASplash) {

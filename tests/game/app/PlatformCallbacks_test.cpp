@@ -132,18 +132,18 @@ TEST_F(ConsentPromptTest, APromptDuringTheSplashIsShownWhenTheSplashFinishes) {
     EXPECT_NE(engine::TestDriver::find("splash"), nullptr);
     untilSplashFinished();
     driver->advance(0.3f);
-    EXPECT_EQ(runningSceneName(), "consent_stand_in");
+    EXPECT_EQ(runningSceneName(), "consent");
     expectTermsStored();
 }
 
 TEST_F(ConsentPromptTest, APromptAfterTheSplashReplacesTheScreenAtOnce) {
     untilSplashFinished();
     driver->advance(0.3f);
-    ASSERT_NE(runningSceneName(), "consent_stand_in");
+    ASSERT_NE(runningSceneName(), "consent");
     handlePromptConsent();
     EXPECT_FALSE(GameManager::getInstance()->consentPending);
     driver->advance(0.3f);
-    EXPECT_EQ(runningSceneName(), "consent_stand_in");
+    EXPECT_EQ(runningSceneName(), "consent");
     expectTermsStored();
 }
 
