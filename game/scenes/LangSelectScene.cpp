@@ -52,7 +52,7 @@ bool LangSelectScene::init() {
     if (screenHeightType >= 4) {
         topOffset = 0.13f * h;
     }
-    const float rowY = h - topOffset + 125 + (screenHeightType == 5 ? 36 : 0);
+    const float rowY = h - topOffset + 125 + (screenHeightType == 5 ? 36.0f : 0.0f);
     const auto click = [this](engine::Node* sender) { onClick(sender); };
 
     if (auto reset = CButton::create("lang_reset.png")) {
