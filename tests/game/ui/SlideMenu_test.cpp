@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/Director.h"
 #include "engine/backend/headless/RecordingJavaBridge.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/script/NodeSearch.h"
 #include "engine/services/SettingsStore.h"
+#include "game/scenes/LangSelectScene.h"
 #include "game/services/LocalizationManager.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SyncManager.h"
@@ -245,11 +247,17 @@ TEST_F(SlideMenuTest, RateAndShareClickAndCallThePlatformWithTheMenuOpen) {
     EXPECT_TRUE(menuIsOpen());
 }
 
-TEST_F(SlideMenuTest, TheLanguageRowClicksAndLeavesTheScreenAndMenuAsTheyAre) {
+TEST_F(SlideMenuTest, TheLanguageRowPushesTheLanguageScreenOverTheScreenAndItsMenu) {
     openMenu();
     ASSERT_TRUE(tapRow("lang_select"));
     advance(0.5f);
     EXPECT_EQ(sounds(), std::vector<std::string>{"Hex_Click"});
+    ASSERT_NE(dynamic_cast<LangSelectScene*>(runningScene()), nullptr);
+    EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 2U);
+    // Closed without a change, it gives back the screen with the menu still open.
+    ASSERT_TRUE(driver->tap("back"));
+    advance(0.5f);
+    EXPECT_EQ(runningScene(), screen);
     EXPECT_TRUE(menuIsOpen());
 }
 
