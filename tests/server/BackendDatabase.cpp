@@ -6,19 +6,28 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 namespace testsupport {
 
 namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // The URI of the test cluster's "postgres" database, or "" when there is none.
 std::string clusterUrl() {
     if (const char* url = std::getenv("COMBWORK_TEST_POSTGRES_URL"); url != nullptr && *url != 0) {
         return url;
     }
-    std::ifstream in(COMBWORK_TEST_POSTGRES_URL_FILE);
-    std::string url;
-    std::getline(in, url);
+    std::string url = readFile(COMBWORK_TEST_POSTGRES_STATE "/postgres.url");
+    while (!url.empty() && url.back() == '\n') {
+        url.pop_back();
+    }
     return url;
 }
 
@@ -62,6 +71,11 @@ BackendDatabase::BackendDatabase(Backend backend) {
         return;
     }
     adminUrl_ = clusterUrl();
+    if (const std::string failed = readFile(COMBWORK_TEST_POSTGRES_STATE "/postgres.error");
+        adminUrl_.empty() && !failed.empty()) {
+        error_ = "the test cluster of PostgreSQL did not start: " + failed;
+        return;
+    }
     if (adminUrl_.empty()) {
         skipReason_ = "no PostgreSQL for the tests (scripts/lib/pg-cluster found none)";
         return;
