@@ -124,18 +124,37 @@ TEST_F(LevelManagerTest, TheAllotmentSurvivesLeavingAndOffersOnlyTheRest) {
     EXPECT_EQ(LevelManager::getInstance()->getTotalBeeCoinsInStage(0, 3), 0);
 }
 
-TEST_F(LevelManagerTest, CompletingTheLastStageOfALevelUnlocksTheNextAndClearsTheCoins) {
+// Completing the frontier stage moves the frontier on (into the next level after
+// the last stage) and clears the stage's coins, inside a level as at its end.
+struct Advance {
+    const char* name;
+    int completed;  // stage of level 0, of 3
+    int levelAfter;
+    int stageAfter;
+};
+
+class LevelAdvanceTest : public LevelManagerTest, public ::testing::WithParamInterface<Advance> {};
+
+TEST_P(LevelAdvanceTest, MovesTheFrontierOnAndClearsTheCoins) {
+    const Advance advance = GetParam();
     LevelManager* levels = small();
-    levels->setLastUnlockedStage(2);
+    levels->setLastUnlockedStage(advance.completed);
     levels->setCurStageBeeCoinsAllocated(5);
     levels->setCurStageBeeCoinsRewarded(2);
-    levels->setLastUnlockedStage(3);
-    EXPECT_EQ(levels->getLastUnlockedLevel(), 1);
-    EXPECT_EQ(levels->getLastUnlockedStage(), 0);
+    levels->setLastUnlockedStage(advance.completed + 1);
+    EXPECT_EQ(levels->getLastUnlockedLevel(), advance.levelAfter);
+    EXPECT_EQ(levels->getLastUnlockedStage(), advance.stageAfter);
     EXPECT_EQ(levels->getCurStageBeeCoinsAllocated(), 0);
     EXPECT_EQ(levels->getCurStageBeeCoinsRewarded(), 0);
-    EXPECT_TRUE(levels->isLastUnlockedStage(1, 0));
+    EXPECT_TRUE(levels->isLastUnlockedStage(advance.levelAfter, advance.stageAfter));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, LevelAdvanceTest,
+                         ::testing::Values(Advance{"InsideALevel", 1, 0, 2},
+                                           Advance{"LastStageOfALevelUnlocksTheNext", 2, 1, 0}),
+                         [](const ::testing::TestParamInfo<Advance>& stages) {
+                             return std::string(stages.param.name);
+                         });
 
 TEST_F(LevelManagerTest, CompletingTheCampaignLeavesTheLevelAtTheLevelCount) {
     LevelManager* levels = small();

@@ -179,6 +179,21 @@ TEST(BestFitRectManagerSteps, SplitAppendsTheFourSidesAroundTheUsedRectangle) {
     EXPECT_EQ(manager->getFreeRects(), expected);
 }
 
+// After (0, 0, 100, 100) in a 200 x 200 bin the free space is the band above and
+// the band to the right. Placing (100, 0, 100, 100) cuts the right band down to
+// the square above the new slot, which lies inside the band above: it goes.
+TEST_F(BestFitRectManagerTest, PlacingDropsFreeRectanglesThatLieInsideOthers) {
+    container(200, 200);
+    layout();  // nothing to place: the whole bin is free
+    ASSERT_EQ(manager->getFreeRects().size(), 1u);
+    manager->place_rect({0, 0, 100, 100});
+    ASSERT_EQ(manager->getFreeRects().size(), 2u);
+    manager->place_rect({100, 0, 100, 100});
+    ASSERT_EQ(manager->getFreeRects().size(), 1u);
+    EXPECT_EQ(manager->getFreeRects().front().origin, engine::Vec2(0, 100));
+    EXPECT_EQ(manager->getFreeRects().front().size, engine::Size(200, 100));
+}
+
 TEST(BestFitRectManagerSteps, EqualRectanglesContainEachOther) {
     EXPECT_TRUE(BestFitRectManager::is_contained_in({1, 2, 3, 4}, {1, 2, 3, 4}));
     EXPECT_TRUE(BestFitRectManager::is_contained_in({2, 3, 1, 1}, {1, 2, 3, 4}));

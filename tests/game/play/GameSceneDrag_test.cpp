@@ -186,6 +186,65 @@ TEST_F(GameSceneDragTest, CancelledTouchClearsTheDragLockAndSendsThePieceBack) {
     EXPECT_EQ(occupant({1, 0}), 2);
 }
 
+// The cells freed by one pick-up are not those of the next: a piece dropped on
+// occupied cells goes back to its own old cells only.
+TEST_F(GameSceneDragTest, EachPickUpFreesOnlyThatPiecesCells) {
+    openTwoRows();
+    place(0);
+    place(1);
+    // Piece 0 from the board to beside the cells: its cells stay free.
+    dropTileAt(tile(0, {0, 0}), {60, 1000});
+    ASSERT_EQ(piece(0)->getLastPlacedArea(), PLACED_AREA_OPTIONS);
+    ASSERT_EQ(occupant({0, 0}), HEX_TYPE_NONE);
+    // Piece 1 from the board onto its own occupied neighbours fails and goes home.
+    place(2);
+    dropTileAt(tile(1, {0, 2}), cellTarget({1, 0}));
+    EXPECT_EQ(piece(1)->getLastPlacedArea(), PLACED_AREA_BOARD);
+    EXPECT_EQ(occupant({0, 2}), 1);
+    EXPECT_EQ(occupant({1, 1}), 1);
+    EXPECT_EQ(occupant({1, 2}), 1);
+    EXPECT_EQ(occupant({0, 0}), HEX_TYPE_NONE);
+    EXPECT_EQ(occupant({0, 1}), HEX_TYPE_NONE);
+    EXPECT_EQ(occupant({1, 0}), 2);
+}
+
+// A piece of two rows dropped one row below its solution keeps its shape on
+// screen: the lower tile lands half a cell to the side the grid shifts, on the
+// cell the translation rule names, whichever rows the grid type shifts.
+struct OddRowDrop {
+    int gridType;
+    GridPos secondCell;  // where tile (1, 0) lands when tile (0, 0) comes to (1, 1)
+    float sideways;      // the lower tile's offset from the upper, in cell half-widths
+};
+
+class OddRowDropTest : public GameSceneTest, public ::testing::WithParamInterface<OddRowDrop> {};
+
+TEST_P(OddRowDropTest, KeepsThePiecesShape) {
+    const OddRowDrop drop = GetParam();
+    // Piece 0: (0, 0) over (1, 0); piece 1 fills the rest of three rows of three.
+    writePuzzle(1, "[[0,1,1],[0,1,1],[1,1,1]," + std::to_string(drop.gridType) + "]");
+    open(0, 0);
+    const Vec2 upperBefore = worldCentre(tile(0, {0, 0}));
+    const Vec2 lowerBefore = worldCentre(tile(0, {1, 0}));
+    const Vec2 traySideways = lowerBefore - upperBefore;
+    dropTileAt(tile(0, {0, 0}), cellTarget({1, 1}));
+    ASSERT_EQ(piece(0)->getLastPlacedArea(), PLACED_AREA_BOARD);
+    EXPECT_EQ(occupant({1, 1}), 0);
+    EXPECT_EQ(occupant(drop.secondCell), 0);
+    const float s = game->getBoardScale();
+    const Vec2 upper = worldCentre(tile(0, {0, 0}));
+    const Vec2 lower = worldCentre(tile(0, {1, 0}));
+    EXPECT_NEAR(upper.x, cellTarget({1, 1}).x, 0.5f);
+    EXPECT_NEAR(lower.x, cellTarget(drop.secondCell).x, 0.5f);
+    EXPECT_NEAR(lower.x - upper.x, drop.sideways * BoardLayout::kHalfShift * s, 0.5f);
+    EXPECT_NEAR(lower.y - upper.y, -BoardLayout::kPitchY * s, 0.5f);
+    // The same side as in the tray.
+    EXPECT_GT((lower.x - upper.x) * traySideways.x, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(GridTypes, OddRowDropTest,
+                         ::testing::Values(OddRowDrop{0, {2, 2}, 1}, OddRowDrop{1, {2, 0}, -1}));
+
 TEST_F(GameSceneDragTest, CoveringTheLastFreeCellCompletesThePuzzleAndTracksIt) {
     openTwoRows();
     place(0);

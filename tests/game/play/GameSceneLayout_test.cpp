@@ -53,6 +53,40 @@ TEST_F(GameSceneLayoutTest, SevenBySevenBoardOn800x1280FitsTheAvailableHeight) {
     }
 }
 
+// The 7 x 7 board on other shapes: the visible height sets the available
+// height and the scale, the tall bars of types 4 and 5 take 13 % of it, and on
+// type 5 the board moves down by a third of the top bar.
+struct BoardPlace {
+    engine::Size window;
+    float centreY;
+    float scale;
+};
+
+class BoardPlaceTest : public GameSceneTest, public ::testing::WithParamInterface<BoardPlace> {};
+
+TEST_P(BoardPlaceTest, BoardSitsWhereTheScreenShapeSays) {
+    const BoardPlace place = GetParam();
+    start(place.window);
+    GameManager::getInstance()->setTutorialCompleted();
+    writePuzzle(1, kSevenBySeven);
+    open(0, 0);
+    EXPECT_NEAR(game->getBoardScale(), place.scale, 1e-4);
+    EXPECT_NEAR(game->getBoardLayer()->getPosition().y, place.centreY, 0.05);
+    EXPECT_FLOAT_EQ(game->getBoardLayer()->getPosition().x, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, BoardPlaceTest,
+    ::testing::Values(
+        // Type 2: avail 361 of 572.
+        BoardPlace{{800, 1280}, 884.5f, 361.0f / 572},
+        // Type 4 (2160 / 1080 = 2.0): visible 1600, bar 208, avail 472; no shift.
+        BoardPlace{{1080, 2160}, 1116.0f, 472.0f / 572},
+        // Type 5: visible 1733.33, bar 225.33, avail 514.67, shifted by 74.36.
+        BoardPlace{{1080, 2340}, 1136.31f, 514.6667f / 572},
+        // Type 5: visible 1777.78, bar 231.11, avail 528.89, shifted by 76.27.
+        BoardPlace{{1440, 3200}, 1165.95f, 528.8889f / 572}));
+
 TEST_F(GameSceneLayoutTest, BlockedTilesCoverTheirCellsForGood) {
     writePuzzle(1, kSevenBySeven);
     open(0, 0);
