@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,28 +46,43 @@ std::string readFile(const std::string& path) {
 }
 
 // Starts `arguments` with stdout and stderr sent to the files given (the
-// same file for both is fine); -1 when it cannot be started.
+// same file for both is fine); -1 when it cannot be started. The child gets
+// SIGTERM when the thread that started it ends, so a test process that is
+// killed (a ctest timeout) leaves no server behind.
 pid_t spawn(const std::vector<std::string>& arguments, const std::string& stdoutFile,
             const std::string& stderrFile, bool truncate) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    const int mode = O_WRONLY | O_CREAT | (truncate ? O_TRUNC : O_APPEND);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, stdoutFile.c_str(), mode, 0600);
-    if (stderrFile == stdoutFile) {
-        posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, stderrFile.c_str(), mode, 0600);
-    }
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    return failed != 0 ? -1 : pid;
+    const int mode = O_WRONLY | O_CREAT | (truncate ? O_TRUNC : O_APPEND);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        return pid;
+    }
+    // In the child only calls that are safe after fork, up to exec.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) {
+        ::_exit(127);
+    }
+    const auto redirect = [](int fd, const char* path, int flags) {
+        const int opened = ::open(path, flags, 0600);
+        if (opened < 0 || ::dup2(opened, fd) < 0) {
+            ::_exit(127);
+        }
+        ::close(opened);
+    };
+    redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+    redirect(STDOUT_FILENO, stdoutFile.c_str(), mode);
+    if (stderrFile == stdoutFile) {
+        ::dup2(STDOUT_FILENO, STDERR_FILENO);
+    } else {
+        redirect(STDERR_FILENO, stderrFile.c_str(), mode);
+    }
+    ::execve(argv[0], argv.data(), environ);
+    ::_exit(127);
 }
 
 // Waits for `pid` to end, at most `timeout`; true when it ended (status in

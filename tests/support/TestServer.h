@@ -17,6 +17,10 @@ namespace testsupport {
 // directory of its own. start() waits until the server listens; the
 // destructor stops it and removes the directory.
 //
+// The server is ended (SIGTERM) if the thread that started it ends first, so
+// a killed test leaves nothing running: start and restart it from the
+// test's own thread.
+//
 // To point the game at it: time_server_url and cloud_save_url = url(),
 // ca_file = caFile(), cloud_save_user and cloud_save_password = user() and
 // password(). To move its clock, restart it with another clockOffsetSec: the
