@@ -145,12 +145,14 @@ TEST_P(TextFit, HomeTitleFitsAcrossTheScreen) {
     EXPECT_EQ(layout.getLineCount(), 1u);
 }
 
-TEST_P(TextFit, LanguageTitleWrapsBetweenWordsIntoThreeLinesAtMost) {
+// Between the row of the reset and close buttons and the first language button
+// there is room for two lines of the title.
+TEST_P(TextFit, LanguageTitleWrapsBetweenWordsIntoTwoLinesAtMost) {
     const std::string title = shownText(loadStringTable(GetParam()).at("kChooseyourlanguage"));
     constexpr float kTitleWidth = 290;  // the language screen's maximum line width
     engine::TextLayoutOptions options;
     options.maxLineWidth = kTitleWidth;
-    EXPECT_LE(layOut(title, k1000, 60, options).getLineCount(), 3u) << title;
+    EXPECT_LE(layOut(title, k1000, 60, options).getLineCount(), 2u) << title;
     std::istringstream words(title);
     for (std::string word; words >> word;) {
         EXPECT_LE(widestLine(layOut(word, k1000, 60)), kTitleWidth)

@@ -1,6 +1,6 @@
-// End-to-end: a new player's first session, from the splash through the first
-// puzzle's tutorial and on to the first level's bee-coin stage, moved on only
-// by taps, drags, the back key and `solve`; then
+// End-to-end: a new player's first session, from the splash through the
+// consent screen and the first puzzle's tutorial to the first level's bee-coin
+// stage, moved on only by taps, drags, the back key and `solve`; then
 // the app starts again on the same data and picks up exactly where it stopped.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/backend/headless/HeadlessAudio.h"
+#include "engine/backend/headless/RecordingJavaBridge.h"
 #include "engine/backend/headless/RecordingPlatform.h"
 #include "engine/backend/headless/TestDriver.h"
 #include "engine/scene/Layer.h"
@@ -21,16 +22,20 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/script/NodeSearch.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/SettingsFile.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/text/Label.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/DDNAManager.h"
 #include "game/app/GameManager.h"
 #include "game/app/GameServices.h"
+#include "game/app/PlatformCallbacks.h"
 #include "game/content/LevelManager.h"
 #include "game/play/GameScene.h"
 #include "game/play/SolveCommand.h"
 #include "game/scenes/HomeScene.h"
+#include "game/scenes/LangSelectScene.h"
 #include "game/scenes/LevelsScene.h"
 #include "game/scenes/StageCompleteScene.h"
 #include "game/scenes/StagesScene.h"
@@ -66,6 +71,30 @@ class PlayerJourney : public ::testing::Test {
         driver = std::make_unique<engine::TestDriver>(options);
     }
     void TearDown() override { driver.reset(); }
+
+    // A player who has played before: the tutorial was finished in an earlier run.
+    void startReturningPlayer() {
+        driver.reset();
+        engine::TestDriver::Options options;
+        options.makeApplication = [] {
+            engine::SettingsStore* store = engine::SettingsStore::getInstance();
+            store->setBoolForKey("tutorials_completed", true);
+            store->flush();
+            return std::make_unique<AppDelegate>();
+        };
+        options.onReset = resetGameServices;
+        options.searchPaths = {COMBWORK_ASSET_DIR};
+        driver = std::make_unique<engine::TestDriver>(options);
+    }
+
+    // The text of `key` in a language's table as shipped.
+    static std::string shippedText(const std::string& code, const std::string& key) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        const engine::ValueMap table = files->getValueMapFromFile(
+            files->fullPathForFilename("localizationFiles/strings-" + code + ".plist"));
+        const auto found = table.find(key);
+        return found == table.end() ? std::string() : found->second.asString();
+    }
 
     // Runs frames until `look` finds its node; null after kWaitSec.
     [[nodiscard]] engine::Node* waitFor(const std::function<engine::Node*()>& look) const {
@@ -190,13 +219,13 @@ class PlayerJourney : public ::testing::Test {
         return count;
     }
 
-    static CLabel* labelSaying(engine::Node* root, const std::string& text) {
+    static engine::Label* labelSaying(engine::Node* root, const std::string& text) {
         for (const auto& child : root->getChildren()) {
-            if (auto* label = dynamic_cast<CLabel*>(child.get());
+            if (auto* label = dynamic_cast<engine::Label*>(child.get());
                 label != nullptr && label->isVisible() && label->getString() == text) {
                 return label;
             }
-            if (CLabel* found = labelSaying(child.get(), text); found != nullptr) {
+            if (engine::Label* found = labelSaying(child.get(), text); found != nullptr) {
                 return found;
             }
         }
@@ -274,7 +303,25 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     GameManager* game = GameManager::getInstance();
     ASSERT_EQ(DDNAManager::create()->getGameParamString("mainPuzzleRewardSchedule"), "0,5,2,10");
 
-    // Splash → home, with the tutorial laid over it.
+    // While the splash loads, the platform asks for consent: the terms come
+    // before the home screen. Declining only says why; then both pages are
+    // accepted.
+    handlePromptConsent();
+    ASSERT_NE(waitFor([] { return engine::TestDriver::find("terms_accept"); }), nullptr);
+    EXPECT_EQ(driver->find("play"), nullptr);
+    ASSERT_TRUE(driver->tap("terms_decline"));
+    driver->advance(kNoReactionSec);
+    ASSERT_EQ(driver->platform().messageBoxes().size(), 1u);
+    ASSERT_NE(driver->find("terms_accept"), nullptr);
+    ASSERT_TRUE(driver->tap("terms_accept"));
+    ASSERT_NE(waitFor([] { return engine::TestDriver::find("accept"); }), nullptr);
+    ASSERT_TRUE(driver->tap("accept"));
+    const auto consents = driver->javaBridge().callsTo("notifyConsent");
+    ASSERT_EQ(consents.size(), 1u);
+    EXPECT_EQ(consents.front().args.front().asInt(), 1);
+    const size_t messageBoxes = driver->platform().messageBoxes().size();
+
+    // Home, with the tutorial laid over it.
     auto* home = waitForScreen<HomeScene>("play");
     ASSERT_NE(home, nullptr);
     const int startingCoins = game->getCoins();
@@ -293,7 +340,7 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     }
     driver->advance(kNoReactionSec);
     EXPECT_EQ(driver->getRunningScene(), home);
-    EXPECT_TRUE(driver->platform().messageBoxes().empty());
+    EXPECT_EQ(driver->platform().messageBoxes().size(), messageBoxes);
     EXPECT_TRUE(driver->platform().openedURLs().empty());
     ASSERT_TRUE(driver->tap(playCopy));
 
@@ -379,6 +426,11 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     EXPECT_EQ(storedInt("cur_level_stage_rewarded_bee_coins"), 0);
     ASSERT_EQ(stored->count("tutorials_completed"), 1u);
     EXPECT_TRUE(stored->at("tutorials_completed").asBool());
+    // The consent was answered: the next start goes straight home.
+    ASSERT_EQ(stored->count("show_terms"), 1u);
+    EXPECT_FALSE(stored->at("show_terms").asBool());
+    ASSERT_EQ(stored->count("consent_dialog_shown"), 1u);
+    EXPECT_TRUE(stored->at("consent_dialog_shown").asBool());
 
     // The next launch on the same data: no tutorial, the same balance, one more session.
     driver->restart();
@@ -392,7 +444,7 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     EXPECT_TRUE(game->isTutorialsCompleted());
     // The tap that did nothing under the tutorial now reaches the button.
     ASSERT_TRUE(driver->tap("challenges"));
-    EXPECT_EQ(driver->platform().messageBoxes().size(), 1u);
+    EXPECT_EQ(driver->platform().messageBoxes().size(), messageBoxes + 1);
     ASSERT_TRUE(driver->tap("play"));
 
     levels = waitForScreen<LevelsScene>("hex");
@@ -420,6 +472,46 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     EXPECT_EQ(resumed->getGameConfig().stage, kBeeStage + 1);
     EXPECT_EQ(rewardCells(*resumed), 0);
     EXPECT_EQ(resumed->getCoinsLabel()->getString(), std::to_string(coins));
+}
+
+// Español chosen in the slide menu: the home screen is built again in Spanish,
+// and the next start keeps it.
+TEST_F(PlayerJourney, SpanishChosenInTheSlideMenuRebuildsHomeAndStaysAfterARestart) {
+    startReturningPlayer();
+    const std::string englishPlay = shippedText("en", "kPlay");
+    const std::string spanishPlay = shippedText("es", "kPlay");
+    ASSERT_FALSE(spanishPlay.empty());
+    ASSERT_NE(spanishPlay, englishPlay);
+
+    auto* home = waitForScreen<HomeScene>("play");
+    ASSERT_NE(home, nullptr);
+    driver->advance(kHomeSlideInSec);
+    EXPECT_NE(labelSaying(home, englishPlay), nullptr);
+    ASSERT_TRUE(driver->tap("play"));
+    auto* levels = waitForScreen<LevelsScene>("menu");
+    ASSERT_NE(levels, nullptr);
+    ASSERT_TRUE(driver->tap("menu"));
+    engine::Node* languageRow = waitFor([] { return engine::TestDriver::find("lang_select"); });
+    ASSERT_NE(languageRow, nullptr);
+    driver->advance(kNoReactionSec);
+    ASSERT_TRUE(driver->tap(languageRow));
+
+    auto* languages = waitForScreen<LangSelectScene>("es");
+    ASSERT_NE(languages, nullptr);
+    ASSERT_TRUE(driver->tap("es"));
+    ASSERT_TRUE(driver->tap("back"));
+    auto* spanishHome = waitForScreen<HomeScene>("play");
+    ASSERT_NE(spanishHome, nullptr);
+    driver->advance(kHomeSlideInSec);
+    EXPECT_NE(labelSaying(spanishHome, spanishPlay), nullptr);
+    EXPECT_EQ(labelSaying(spanishHome, englishPlay), nullptr);
+
+    driver->restart();
+    home = waitForScreen<HomeScene>("play");
+    ASSERT_NE(home, nullptr);
+    driver->advance(kHomeSlideInSec);
+    EXPECT_NE(labelSaying(home, spanishPlay), nullptr);
+    EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey("language", ""), "es");
 }
 
 }  // namespace

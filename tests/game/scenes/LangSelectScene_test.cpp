@@ -99,6 +99,8 @@ TEST_P(LangSelectLayoutTest, ButtonsTitleAndLanguagesStandOnTheirLines) {
     EXPECT_EQ(title->getString(), localized("kChooseyourlanguage"));
     expectAt(title, {w / 2, y - 125});
     EXPECT_LE(title->getContentSize().width, 290);
+    // It stays clear of the first language button below it.
+    EXPECT_GE(title->getBoundingBox().getMinY(), button("en")->getBoundingBox().getMaxY());
 
     for (int i = 0; i < 2; ++i) {
         const std::string code = LangSelectScene::kCodes[size_t(i)];
