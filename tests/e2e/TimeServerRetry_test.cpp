@@ -26,6 +26,7 @@
 #include "game/scenes/LevelsScene.h"
 #include "tests/e2e/TimeServerPeers.h"
 #include "tests/engine/backend/curl/LoopbackSocketServer.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 
@@ -33,11 +34,20 @@ using Clock = std::chrono::steady_clock;
 
 // How the game reaches a peer: its address, and the peer itself (kept alive).
 struct Peer {
-    std::string url;
-    std::shared_ptr<void> keepAlive;
+    std::string url{};
+    std::shared_ptr<void> keepAlive{};
     // False for a peer that never answers: the test cannot wait for it.
     bool answers = true;
+    // The certificate authority the game trusts; empty: the system's.
+    std::string caFile{};
 };
+
+// The reference server, started.
+std::shared_ptr<testsupport::TestServer> referenceServer() {
+    auto server = std::make_shared<testsupport::TestServer>();
+    EXPECT_TRUE(server->start()) << server->error();
+    return server;
+}
 
 std::shared_ptr<engine::LoopbackSocketServer> socketPeer(std::optional<std::string> reply) {
     return std::make_shared<engine::LoopbackSocketServer>(std::move(reply));
@@ -48,11 +58,12 @@ struct PeerCase {
     std::function<Peer()> make;
 };
 
-class TimeServerRetry : public ::testing::TestWithParam<PeerCase> {
+// The whole game against one time server peer.
+class TimeServerGame : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void launch(Peer game) {
         savedConfig = appConfig();
-        peer = GetParam().make();
+        peer = std::move(game);
         appConfig().timeServerUrl = peer.url;
         log = std::make_shared<RequestLog>();
         engine::TestDriver::Options options;
@@ -60,7 +71,9 @@ class TimeServerRetry : public ::testing::TestWithParam<PeerCase> {
         options.onReset = resetGameServices;
         options.makeHttpTransport = [this] {
             return std::make_unique<CountingTransport>(
-                std::make_unique<engine::CurlHttpTransport>(), log);
+                std::make_unique<engine::CurlHttpTransport>(
+                    engine::CurlHttpTransport::Options{peer.caFile}),
+                log);
         };
         options.makeApplication = [] {
             engine::FileUtils::getInstance()->loadFilenameLookupDictionaryFromFile(
@@ -74,6 +87,7 @@ class TimeServerRetry : public ::testing::TestWithParam<PeerCase> {
     }
     void TearDown() override {
         driver.reset();
+        peer = {};
         appConfig() = savedConfig;
     }
 
@@ -95,6 +109,11 @@ class TimeServerRetry : public ::testing::TestWithParam<PeerCase> {
     Peer peer;
     std::shared_ptr<RequestLog> log;
     std::unique_ptr<engine::TestDriver> driver;
+};
+
+class TimeServerRetry : public TimeServerGame, public ::testing::WithParamInterface<PeerCase> {
+  protected:
+    void SetUp() override { launch(GetParam().make()); }
 };
 
 // 70 s of failures: asked at 0, 2, 6, 14, 30 and 62 s, never two at once.
@@ -130,22 +149,34 @@ TEST_P(TimeServerRetry, RetriesNoFasterThanTheDoublingTimerAndTheGameStaysPlayab
 INSTANTIATE_TEST_SUITE_P(
     Peers, TimeServerRetry,
     ::testing::Values(
-        PeerCase{
-            "Refusing",
-            [] {
-                return Peer{"http://127.0.0.1:" + std::to_string(refusingLoopbackPort()), nullptr};
-            }},
+        PeerCase{"ReferenceServerStopped",
+                 [] {
+                     auto server = referenceServer();
+                     server->stop();
+                     return Peer{
+                         .url = server->url(), .keepAlive = server, .caFile = server->caFile()};
+                 }},
+        PeerCase{"ReferenceServerNotTrusted",
+                 [] {
+                     auto server = referenceServer();
+                     return Peer{.url = server->url(), .keepAlive = server};
+                 }},
+        PeerCase{"Refusing",
+                 [] {
+                     return Peer{.url =
+                                     "http://127.0.0.1:" + std::to_string(refusingLoopbackPort())};
+                 }},
         PeerCase{"Http500",
                  [] {
                      auto server = socketPeer(
                          "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 21\r\n"
                          "Connection: close\r\n\r\nInternal Server Error");
-                     return Peer{server->url(""), server};
+                     return Peer{.url = server->url(""), .keepAlive = server};
                  }},
         PeerCase{"GarbageBytes",
                  [] {
                      auto server = socketPeer(std::string("\x16\x03\x01 not HTTP at all\r\n\r\n"));
-                     return Peer{server->url(""), server};
+                     return Peer{.url = server->url(""), .keepAlive = server};
                  }},
         PeerCase{
             "GarbageBody",
@@ -153,13 +184,38 @@ INSTANTIATE_TEST_SUITE_P(
                 auto server = socketPeer(
                     "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
                     "Content-Length: 22\r\nConnection: close\r\n\r\n{\"dateString\": \"-5\"}\r\n");
-                return Peer{server->url(""), server};
+                return Peer{.url = server->url(""), .keepAlive = server};
             }},
         PeerCase{"Hanging",
                  [] {
                      auto server = socketPeer(std::nullopt);
-                     return Peer{server->url(""), server, false};
+                     return Peer{.url = server->url(""), .keepAlive = server, .answers = false};
                  }}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The server is down for the first 20 s; the retry 30 s in finds it back,
+// and nothing is asked after that.
+TEST_F(TimeServerGame, TheTimeComesWithTheFirstRetryAfterTheServerIsBack) {
+    auto server = referenceServer();
+    server->stop();
+    launch(Peer{.url = server->url(), .keepAlive = server, .caFile = server->caFile()});
+    play(20);
+    EXPECT_EQ(log->count(), 4u);  // 0, 2, 6 and 14 s
+    ASSERT_TRUE(server->restart()) << server->error();
+    play(15);
+    ChallengeManager* challenges = ChallengeManager::getInstance();
+    ASSERT_TRUE(challenges->getNetworkTimeLoaded());
+    EXPECT_EQ(log->count(), 5u);
+    EXPECT_EQ(challenges->getTimeServerRetrySec(), ChallengeManager::kTimeServerRetrySec);
+    // The server's clock, the device's own wall clock set far off.
+    EXPECT_NEAR(double(challenges->getEpochTimeNow()),
+                double(std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count()),
+                120.0);
+    play(120);
+    EXPECT_EQ(log->count(), 5u);
+    EXPECT_EQ(log->mostAtOnce(), 1);
+}
 
 }  // namespace
