@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -203,9 +204,10 @@ TEST_P(CloudSaveTest, AnOperatorsForceReachesTheNextReadOnce) {
     EXPECT_EQ(server_->runCommand({"admin", "force", "favohummle"}, output), 2) << output;
 }
 
-// Many devices at once: every reply is 200 or 409, each record in the end is
-// the latest write to its player, and every record read whole (no field from
-// another write).
+// Many devices at once, each uploading progress of its own moment, so that
+// about half the writes arrive after a later one: every reply is 200 or 409,
+// each record in the end is the latest write answered 200 to its player, and
+// every record reads whole (no field from another write).
 TEST_P(CloudSaveTest, ConcurrentWritersLoseNoRecordAndTearNone) {
     constexpr int kThreads = 32;
     constexpr int kWritesPerThread = 50;
@@ -216,17 +218,18 @@ TEST_P(CloudSaveTest, ConcurrentWritersLoseNoRecordAndTearNone) {
                         static_cast<int>(time % 97), static_cast<int>(time % 89),
                         std::to_string(time)};
     };
-    std::atomic<long> clock{1700000000};
     std::mutex mutex;
     std::map<int, long> latestStored;
+    int keptOut = 0;
     std::vector<std::string> problems;
     std::vector<std::thread> writers;
     for (int t = 0; t < kThreads; ++t) {
         writers.emplace_back([&, t] {
             HttpsTestClient client(server_->caFile());
+            std::minstd_rand moments(static_cast<unsigned>(t) + 1);
             for (int i = 0; i < kWritesPerThread; ++i) {
                 const int player = (t + i) % kPlayers;
-                const long time = clock++;
+                const long time = 1700000000 + static_cast<long>(moments() % 1000000);
                 const HttpsTestClient::Reply reply =
                     client.post(server_->url() + "/saveData", writeBody(progressAt(player, time)),
                                 {"Content-Type: application/json; charset=utf-8",
@@ -234,7 +237,9 @@ TEST_P(CloudSaveTest, ConcurrentWritersLoseNoRecordAndTearNone) {
                 const std::lock_guard lock(mutex);
                 if (reply.status == 200) {
                     latestStored[player] = std::max(latestStored[player], time);
-                } else if (reply.status != 409) {
+                } else if (reply.status == 409) {
+                    ++keptOut;
+                } else {
                     problems.push_back(std::to_string(reply.status) + " " + reply.error);
                 }
             }
@@ -244,6 +249,8 @@ TEST_P(CloudSaveTest, ConcurrentWritersLoseNoRecordAndTearNone) {
         writer.join();
     }
     EXPECT_TRUE(problems.empty()) << problems.size() << " failed, first: " << problems.front();
+    EXPECT_GT(keptOut, 0)
+        << "none kept out, though about half the writes were older than a stored one";
     ASSERT_EQ(latestStored.size(), size_t{kPlayers});
     for (const auto& [player, time] : latestStored) {
         EXPECT_EQ(read("player-" + std::to_string(player)).body,
