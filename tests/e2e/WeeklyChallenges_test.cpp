@@ -3,8 +3,10 @@
 // mark, opens the challenges, solves every stage of the week with `solve`
 // through real touches, collects the bee coins and reads the countdown; then
 // the server's clock is moved to a minute before Wednesday 00:00 (the week
-// stays) and past it (a new week begins), each time for a new start of the game.
-// Week 451 has no clock change (Berlin changes on 28 March), so it lasts 7 days.
+// stays) and past it (a new week begins), each time for a new start of the game;
+// last, the game runs on across the next Wednesday 00:00 with a challenge open.
+// Weeks 451 and 452 have no clock change (Berlin changes on 28 March), so each
+// lasts 7 days.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,9 +53,12 @@ using Clock = std::chrono::steady_clock;
 // before week 451 begins; week 451's list has 13 stages.
 constexpr int64_t kMondayNoon = 1803898800;
 constexpr int64_t kWeek451Start = 1804028400;
+constexpr int64_t kWeekSec = int64_t(7) * 86400;
+constexpr int64_t kWeek452Start = kWeek451Start + kWeekSec;
 constexpr int kWeek = 450;
 constexpr int kStagesThisWeek = 8;
 constexpr int kStagesNextWeek = 13;
+constexpr int kStagesWeek452 = 9;
 constexpr int kFirstLaunchCoins = 35;
 // A screen change is a 0.25 s fade and the slowest hand-over waits for the
 // reward flights (about 3 s); nothing the player waits for takes longer.
@@ -288,7 +293,40 @@ TEST_F(WeeklyChallenges, AWeekIsPlayedThroughAndTheNextBeginsPastWednesdayMidnig
     EXPECT_EQ(dynamic_cast<CButton*>(driver->find("stage", 0))->getTextureName(),
               GameManager::getInstance()->getHexSprite(0));
     EXPECT_FALSE(showsTick(driver->find("stage", 0)));
-    expectCountdown(*list, kWeek451Start + 5400, kWeek451Start + int64_t(7) * 86400);
+    expectCountdown(*list, kWeek451Start + 5400, kWeek452Start);
+    EXPECT_EQ(GameManager::getInstance()->getCoins(), coins);
+
+    // The game left running across the next Wednesday 00:00, in the week's
+    // first challenge: the new week's list replaces the puzzle.
+    restartAt(kWeek452Start - 60);
+    challenges = ChallengeManager::getInstance();
+    EXPECT_EQ(challenges->getLastUnlockedWeek(), kWeek + 1);
+    EXPECT_FALSE(markShown()) << "cleared when the list was opened this week";
+    ASSERT_TRUE(driver->tap("challenges"));
+    list = waitForScreen<ChallengesScene>("stage", 0);
+    ASSERT_NE(list, nullptr);
+    expectCountdown(*list, kWeek452Start - 60, kWeek452Start);
+    ASSERT_TRUE(driver->tap(driver->find("stage", 0)));
+    ASSERT_NE(waitForChallenge(0), nullptr);
+    driver->advance(30);
+    ASSERT_NE(dynamic_cast<GameScene*>(driver->getRunningScene()), nullptr)
+        << "still this week 30 s in";
+    EXPECT_EQ(challenges->getLastUnlockedWeek(), kWeek + 1);
+    driver->advance(40);
+    list = waitForScreen<ChallengesScene>("stage", 0);
+    ASSERT_NE(list, nullptr) << "the puzzle gives way to the new week's list";
+    EXPECT_EQ(challenges->getLastUnlockedWeek(), kWeek + 2);
+    EXPECT_EQ(challenges->getLastUnlockedStage(), 0);
+    EXPECT_EQ(challenges->getTotalStagesCount(), kStagesWeek452);
+    EXPECT_NE(driver->find("stage", kStagesWeek452 - 1), nullptr);
+    EXPECT_EQ(driver->find("stage", kStagesWeek452), nullptr);
+    EXPECT_EQ(dynamic_cast<CButton*>(driver->find("stage", 0))->getTextureName(),
+              GameManager::getInstance()->getHexSprite(0));
+    EXPECT_FALSE(challenges->isExclaMarkEnabled()) << "the new week's list is open";
+    expectCountdown(*list, kWeek452Start - 60, kWeek452Start + kWeekSec);
+    driver->pressBack();
+    ASSERT_NE(waitForScreen<HomeScene>("challenges"), nullptr);
+    EXPECT_FALSE(markShown());
     EXPECT_EQ(GameManager::getInstance()->getCoins(), coins);
 }
 
