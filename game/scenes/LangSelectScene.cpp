@@ -146,7 +146,7 @@ void LangSelectScene::markLanguage(const std::string& code, bool selected) {
     }
 }
 
-void LangSelectScene::onActionBack() {
+void LangSelectScene::onActionBack() const {
     if (changed) {
         GameManager::getInstance()->loadScene(createHomeScreen());
     } else {

@@ -23,7 +23,7 @@ class LangSelectScene : public BaseScene {
     const char* getTypeName() const override { return "LangSelectScene"; }
 
     void changeLanguage(const std::string& code);
-    void onActionBack();
+    void onActionBack() const;
 
     const std::string& getCurrentCode() const { return currentCode; }
     bool isChanged() const { return changed; }
