@@ -1,6 +1,8 @@
 #include "game/app/FontFallbacks.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/services/FileUtils.h"
@@ -17,12 +19,9 @@ constexpr const char* kGameFonts[] = {
 };
 
 bool isFontFile(const std::string& name) {
-    for (const char* extension : {".ttf", ".otf", ".TTF", ".OTF"}) {
-        if (name.ends_with(extension)) {
-            return true;
-        }
-    }
-    return false;
+    constexpr std::string_view kExtensions[] = {".ttf", ".otf", ".TTF", ".OTF"};
+    return std::ranges::any_of(
+        kExtensions, [&name](std::string_view extension) { return name.ends_with(extension); });
 }
 
 }  // namespace

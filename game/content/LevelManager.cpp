@@ -1,5 +1,6 @@
 #include "game/content/LevelManager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/services/FileUtils.h"
@@ -50,17 +51,14 @@ bool isWithinLimits(const rapidjson::Document& levels) {
     if (levels.Size() > rapidjson::SizeType(kMaxLevels)) {
         return false;
     }
-    for (const auto& level : levels.GetArray()) {
+    return std::none_of(levels.Begin(), levels.End(), [](const rapidjson::Value& level) {
         if (!level.IsObject()) {
-            continue;
-        }
-        const auto count = level.FindMember("stages_count");
-        if (count != level.MemberEnd() && count->value.IsInt() &&
-            count->value.GetInt() > kMaxStagesPerLevel) {
             return false;
         }
-    }
-    return true;
+        const auto count = level.FindMember("stages_count");
+        return count != level.MemberEnd() && count->value.IsInt() &&
+               count->value.GetInt() > kMaxStagesPerLevel;
+    });
 }
 
 }  // namespace

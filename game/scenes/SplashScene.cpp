@@ -70,7 +70,7 @@ bool SplashScene::init() {
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
     const auto load = [this, textures](const std::string& image) {
         textures->addImageAsync(image, [this, image](engine::Texture2D* texture) {
-            if (!texture) {
+            if (texture == nullptr) {
                 unloadable_.push_back(image);
             }
             textureLoadedCallBack(texture);

@@ -20,6 +20,7 @@
 #include "engine/render/Image.h"
 #include "engine/services/SettingsStore.h"
 #include "tests/engine/services/TempDir.h"
+#include "tests/render/ChildExit.h"
 
 namespace {
 
@@ -61,21 +62,6 @@ class CombworkTest : public testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return true;
-    }
-
-    // The exit status, or -1 when it has not ended within `limit` (it is then killed).
-    static int waitForExit(pid_t child, std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (::waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     std::string read(const std::string& name) const {
@@ -238,7 +224,7 @@ TEST_F(CombworkTest, ASecondGameOnTheSameDataSaysSoAndEnds) {
     EXPECT_NE(errors.find("already running"), std::string::npos) << errors;
 
     ::kill(first, SIGTERM);
-    EXPECT_EQ(waitForExit(first, std::chrono::seconds(30)), 128 + SIGTERM);
+    EXPECT_EQ(waitForChildExit(first, std::chrono::seconds(30)), 128 + SIGTERM);
     dir.write("quick.txt", "wait 0.1\nquit\n");
     EXPECT_EQ(run("--fixed-step --window 400x640 --script quick.txt"), 0)
         << "the data is free once the first game has ended: " << errors;
@@ -258,7 +244,7 @@ TEST_F(CombworkTest, SigtermEndsTheGameWithWhatItHeldWritten) {
         << read("err.txt");
 
     ::kill(game, SIGTERM);
-    EXPECT_EQ(waitForExit(game, std::chrono::seconds(30)), 128 + SIGTERM) << read("err.txt");
+    EXPECT_EQ(waitForChildExit(game, std::chrono::seconds(30)), 128 + SIGTERM) << read("err.txt");
     engine::SettingsStore::getInstance()->setStorageDirectory(dir.file("data"));
     EXPECT_EQ(engine::SettingsStore::getInstance()->getIntegerForKey("session_count"), 1);
     engine::SettingsStore::destroyInstance();

@@ -14,27 +14,12 @@
 
 #include "engine/services/SettingsStore.h"
 #include "tests/engine/services/TempDir.h"
+#include "tests/render/ChildExit.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using engine::SettingsStore;
-
-// The child's exit status, or -1 when it is still running after `limit`
-// (it is then killed).
-int waitForExit(pid_t child, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // In the child: a store with 10 coins on disk and 11 only in memory.
 void holdUnflushedCoins(const std::string& directory) {
@@ -109,7 +94,7 @@ TEST_P(StuckGame, EndsWithItsSettingsFlushed) {
         std::this_thread::sleep_for(50ms);
     }
 
-    EXPECT_EQ(waitForExit(child, 20s), test.expectedStatus);
+    EXPECT_EQ(waitForChildExit(child, 20s), test.expectedStatus);
     EXPECT_EQ(coinsOnDisk(dir.path()), 11);
 }
 
@@ -140,7 +125,7 @@ TEST(TerminationWatchTest, AGameThatLeavesItsLoopEndsItsOwnWay) {
     ASSERT_GT(child, 0);
     ::kill(child, SIGTERM);
 
-    EXPECT_EQ(waitForExit(child, 20s), 100 + SIGTERM);
+    EXPECT_EQ(waitForChildExit(child, 20s), 100 + SIGTERM);
     EXPECT_EQ(coinsOnDisk(dir.path()), 11);
 }
 

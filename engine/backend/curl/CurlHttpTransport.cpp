@@ -69,8 +69,9 @@ long boundedSeconds(int asked, int ceiling) {
 }
 
 std::string sizeText(size_t bytes) {
-    return bytes % (1024 * 1024) == 0 ? std::to_string(bytes / (1024 * 1024)) + " MiB"
-                                      : std::to_string(bytes) + " bytes";
+    constexpr size_t kMiB = size_t{1024} * 1024;
+    return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB"
+                             : std::to_string(bytes) + " bytes";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "CurlClientTest.h"
 #include "LoopbackSocketServer.h"
 #include "TestCertificates.h"
 #include "engine/app/Director.h"
@@ -51,49 +52,9 @@ class RunningServer {
     std::thread thread;
 };
 
-class CurlHttpTransportTest : public testing::Test {
+class CurlHttpTransportTest : public CurlClientTest {
   protected:
     void SetUp() override { useTransport({}); }
-    void TearDown() override {
-        HttpClient::destroyInstance();
-        Director::resetInstance();
-    }
-
-    static void useTransport(CurlHttpTransport::Options options) {
-        HttpClient::getInstance()->setTransport(
-            std::make_unique<CurlHttpTransport>(std::move(options)));
-    }
-
-    static RefPtr<HttpRequest> makeRequest(const std::string& url, const std::string& tag,
-                                           std::vector<RefPtr<HttpResponse>>& replies) {
-        auto request = HttpRequest::create();
-        request->setUrl(url);
-        request->setTag(tag);
-        request->setResponseCallback(
-            [&replies](HttpClient*, HttpResponse* response) { replies.emplace_back(response); });
-        return request;
-    }
-
-    // Runs frames until `done` holds; false after 20 s of waiting.
-    static bool runFramesUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            Director::getInstance()->mainLoop(1.0f / 60.0f);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
-
-    // Sends a GET through the client and waits for its reply.
-    RefPtr<HttpResponse> get(const std::string& url) {
-        std::vector<RefPtr<HttpResponse>> replies;
-        HttpClient::getInstance()->send(makeRequest(url, "get", replies).get());
-        EXPECT_TRUE(runFramesUntil([&replies] { return !replies.empty(); })) << url;
-        return replies.empty() ? nullptr : replies.front();
-    }
 };
 
 TEST_F(CurlHttpTransportTest, AGetDeliversStatusBodyAndTagOnTheMainThread) {

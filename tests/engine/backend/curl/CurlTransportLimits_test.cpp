@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "CurlClientTest.h"
+#include "LoopbackSocketServer.h"
 #include "engine/app/Director.h"
 #include "engine/backend/curl/CurlHttpTransport.h"
 #include "engine/services/HttpClient.h"
@@ -32,17 +34,11 @@ class StreamingServer {
   public:
     StreamingServer(std::string head, size_t bodyBytes, size_t chunk,
                     std::chrono::milliseconds pause)
-        : head_(std::move(head)), bodyBytes_(bodyBytes), chunk_(chunk), pause_(pause) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-            ::listen(listener_, 4) == 0 &&
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            port_ = ntohs(address.sin_port);
-        }
+        : head_(std::move(head)),
+          bodyBytes_(bodyBytes),
+          chunk_(chunk),
+          pause_(pause),
+          listener_(listenOnLoopback(4, port_)) {
         thread_ = std::thread([this] { serve(); });
     }
     ~StreamingServer() {
@@ -95,8 +91,8 @@ class StreamingServer {
     const size_t bodyBytes_;
     const size_t chunk_;
     const std::chrono::milliseconds pause_;
+    int port_ = 0;  // before listener_: listening sets it
     int listener_ = -1;
-    int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<size_t> sent_{0};
     std::thread thread_;
@@ -110,35 +106,7 @@ std::string okHead(const std::string& contentLength) {
     return head + "\r\n";
 }
 
-class CurlTransportLimitsTest : public testing::Test {
-  protected:
-    void TearDown() override {
-        HttpClient::destroyInstance();
-        Director::resetInstance();
-    }
-
-    static void useTransport(CurlHttpTransport::Options options) {
-        HttpClient::getInstance()->setTransport(
-            std::make_unique<CurlHttpTransport>(std::move(options)));
-    }
-
-    // Sends a GET and runs frames until its reply (at most 30 s).
-    static RefPtr<HttpResponse> get(const std::string& url) {
-        RefPtr<HttpResponse> reply;
-        auto request = HttpRequest::create();
-        request->setUrl(url);
-        request->setTag("limits");
-        request->setResponseCallback(
-            [&reply](HttpClient*, HttpResponse* response) { reply = response; });
-        HttpClient::getInstance()->sendImmediate(request.get());
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (!reply && std::chrono::steady_clock::now() < deadline) {
-            Director::getInstance()->mainLoop(1.0f / 60.0f);
-            std::this_thread::sleep_for(1ms);
-        }
-        return reply;
-    }
-};
+using CurlTransportLimitsTest = CurlClientTest;
 
 constexpr size_t kMiB = 1024 * 1024;
 
@@ -201,14 +169,14 @@ TEST_F(CurlTransportLimitsTest, ADrippingServerIsCutOffAtTheTotalTimeout) {
 // A listener whose queue is full: the kernel drops further connection
 // attempts, so connecting never completes.
 TEST_F(CurlTransportLimitsTest, AServerThatNeverAcceptsIsCutOffAtTheConnectTimeout) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+    const int listener = listenOnLoopback(0, port);
+    ASSERT_GE(listener, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
-    ASSERT_EQ(::listen(listener, 0), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    address.sin_port = htons(uint16_t(port));
+    const socklen_t length = sizeof address;
     std::vector<int> waiting;
     for (int i = 0; i < 4; ++i) {
         const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
@@ -222,8 +190,7 @@ TEST_F(CurlTransportLimitsTest, AServerThatNeverAcceptsIsCutOffAtTheConnectTimeo
     useTransport(options);
     HttpClient::getInstance()->setTimeoutForConnect(0);
     HttpClient::getInstance()->setTimeoutForRead(0);
-    const RefPtr<HttpResponse> reply =
-        get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/time");
+    const RefPtr<HttpResponse> reply = get("http://127.0.0.1:" + std::to_string(port) + "/time");
     ASSERT_NE(reply, nullptr);
     EXPECT_FALSE(reply->isSucceed());
     EXPECT_EQ(reply->getResponseCode(), 0);

@@ -14,23 +14,34 @@
 
 namespace engine {
 
+// A TCP socket listening on 127.0.0.1 at a port the system picks (set in
+// `port`); -1 when that fails.
+inline int listenOnLoopback(int backlog, int& port) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(listener, backlog) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (listener >= 0) {
+            ::close(listener);
+        }
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
 // A bare TCP server on 127.0.0.1 for what a real HTTP server will not do:
 // it keeps each request's raw bytes (header order included), then answers
 // every connection with the given bytes — garbage if asked — or, without a
 // reply, holds the connection open until the server stops.
 class LoopbackSocketServer {
   public:
-    explicit LoopbackSocketServer(std::optional<std::string> reply) : reply_(std::move(reply)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-            ::listen(listener_, 8) == 0 &&
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            port_ = ntohs(address.sin_port);
-        }
+    explicit LoopbackSocketServer(std::optional<std::string> reply)
+        : reply_(std::move(reply)), listener_(listenOnLoopback(8, port_)) {
         thread_ = std::thread([this] { serve(); });
     }
 
@@ -118,8 +129,8 @@ class LoopbackSocketServer {
     }
 
     const std::optional<std::string> reply_;
+    int port_ = 0;  // before listener_: listening sets it
     int listener_ = -1;
-    int port_ = 0;
     std::thread thread_;
     std::atomic<bool> stopped_{false};
     std::atomic<size_t> connections_{0};
