@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "engine/actions/DelayTime.h"
@@ -20,6 +18,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/FontFace.h"
+#include "tests/engine/services/TempDir.h"
 #include "tests/engine/text/TestFont.h"
 
 namespace engine {
@@ -339,11 +338,11 @@ struct FallbackCase {
 class FontFallback : public LabelTest, public ::testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(FontFallback, ALabelWhoseFontCannotLoadUsesTheFirstFallbackThatCanAndSaysSoOnce) {
-    const std::string dir = ::testing::TempDir() + "combwork-fonts-" + GetParam().name;
+    const TempDir fonts;
+    const std::string& dir = fonts.path();
     std::string broken = dir + "/broken.ttf";
     if (GetParam().damagedFile) {
-        std::filesystem::create_directories(dir);
-        std::ofstream(broken) << "not a font";
+        fonts.write("broken.ttf", "not a font");
     } else {
         broken = dir + "/missing.ttf";
     }
@@ -361,7 +360,6 @@ TEST_P(FontFallback, ALabelWhoseFontCannotLoadUsesTheFirstFallbackThatCanAndSays
     EXPECT_EQ(drawnQuads(*first).size(), 4u);
     EXPECT_NE(said.find(broken), std::string::npos) << said;
     EXPECT_EQ(said.find(broken), said.rfind(broken)) << "said once: " << said;
-    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, FontFallback,

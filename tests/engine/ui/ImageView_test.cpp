@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "UiTest.h"
@@ -12,6 +11,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "tests/engine/services/TempDir.h"
 
 namespace engine {
 namespace {
@@ -116,14 +116,14 @@ TEST_F(ImageViewTest, TintAndOpacityApplyToTheImageButNotToChildren) {
 TEST_F(ImageViewTest, ImageFileLoadsThroughTheTextureCache) {
     Image pixels;
     pixels.initWithColor(30, 10, {0, 0, 255, 255});
-    const std::string path = testing::TempDir() + "imageview_test.png";
+    const TempDir dir;
+    const std::string path = dir.file("blue.png");
     ASSERT_TRUE(pixels.saveToPNG(path));
 
     auto image = ImageView::create(path);
 
     EXPECT_EQ(image->getContentSize(), Size(30, 10));
     EXPECT_EQ(draw(image).quads, 1u);
-    std::remove(path.c_str());
 }
 
 TEST_F(ImageViewTest, MissingImageLeavesAnEmptyWidget) {
