@@ -356,14 +356,23 @@ void WebView::onTouchMoved(Touch* touch, Event* event) {
     }
 }
 
+std::string WebView::linkAt(Vec2 worldPoint) const {
+    const Vec2 local = convertToNodeSpace(worldPoint);
+    if (page_ == nullptr || local.x < 0 || local.y < 0 || local.x >= contentSize_.width ||
+        local.y >= contentSize_.height) {
+        return {};
+    }
+    const Vec2 at = toPage(local);
+    return page_->linkAt(int(std::floor(at.x)), int(std::floor(at.y)));
+}
+
 void WebView::onTouchEnded(Touch* touch, Event* event) {
     const RefPtr<WebView> self(this);
     Widget::onTouchEnded(touch, event);
-    if (dragging_ || page_ == nullptr || getParent() == nullptr) {
+    if (dragging_ || getParent() == nullptr) {
         return;
     }
-    const Vec2 at = toPage(convertToNodeSpace(touch->getLocation()));
-    const std::string link = page_->linkAt(int(std::floor(at.x)), int(std::floor(at.y)));
+    const std::string link = linkAt(touch->getLocation());
     if (!link.empty()) {
         simulateNavigation(link);
     }

@@ -69,6 +69,9 @@ class WebView : public Widget {
     float getMaxScrollY() const;
     // Clamped to 0 … getMaxScrollY().
     void setScrollY(float scrollY);
+    // The address of the link the page shows at a point of the screen (world
+    // space), resolved; empty when there is none or no page.
+    std::string linkAt(Vec2 worldPoint) const;
     // Whether the laid-out page is there (fetched, and a web engine made it).
     bool hasPage() const { return page_ != nullptr; }
     // The page's texture, once painted.

@@ -89,6 +89,16 @@ TEST_F(WebViewPagingTest, ATapOnALinkInThePageSchemeReachesTheCallback) {
     EXPECT_EQ(http->pending().size(), 0U);
 }
 
+TEST_F(WebViewPagingTest, TheLinkUnderAScreenPointFollowsTheScroll) {
+    open(bandsPage());
+    EXPECT_EQ(view->linkAt(onScreen(50, 50)), "combwork:back");
+    EXPECT_EQ(view->linkAt(onScreen(50, 150)), "https://site.example.test/license");
+    EXPECT_EQ(view->linkAt(onScreen(50, 250)), "");
+    EXPECT_EQ(view->linkAt({500, 500}), "");  // beside the view
+    view->setScrollY(200);
+    EXPECT_EQ(view->linkAt({50, 590}), "https://site.example.test/license");
+}
+
 TEST_F(WebViewPagingTest, ATapOnAnotherLinkLoadsThatPageInPlace) {
     open(bandsPage());
     tap(onScreen(50, 150));
