@@ -16,6 +16,7 @@
 #include "server/BasicAuth.h"
 #include "server/CloudSaveRoutes.h"
 #include "server/HttpsServer.h"
+#include "server/PageRoutes.h"
 #include "server/ServerOptions.h"
 #include "server/StorageFactory.h"
 #include "server/TimeRoute.h"
@@ -109,6 +110,7 @@ int serve(const server::ServerOptions& options, server::Storage& storage) {
     }
     server::addTimeRoute(https.routes(), options.clockOffsetSec);
     server::addCloudSaveRoutes(https.routes(), storage, auth);
+    server::addPageRoutes(https.routes());
 
     StopOnSignal stopOnSignal(https);
     const int port = https.bind(options.listenHost, options.listenPort);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/HttpTransport.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/FontFallbacks.h"
 #include "game/app/GameServices.h"
@@ -30,10 +32,13 @@ inline engine::TestDriver::Options gameAppOptions() {
 // before the built assets, the game's content scale, font names and sprite
 // sheets loaded at once, the services connected to the bridge to the Java
 // layer (the recording one), and the game's services reset on teardown. Null when
-// a sheet or the font table cannot be read.
-inline std::unique_ptr<engine::TestDriver> startHeadlessGame(engine::Size frame,
-                                                             const std::string& fixtureDir) {
+// a sheet or the font table cannot be read. HTTP goes to the driver's fake
+// transport unless `makeTransport` makes another.
+inline std::unique_ptr<engine::TestDriver> startHeadlessGame(
+    engine::Size frame, const std::string& fixtureDir,
+    std::function<std::unique_ptr<engine::HttpTransport>()> makeTransport = nullptr) {
     engine::TestDriver::Options options;
+    options.makeHttpTransport = std::move(makeTransport);
     options.makeFirstScene = [] { return engine::Scene::create(); };
     options.onReset = resetGameServices;
     options.searchPaths = {fixtureDir, COMBWORK_ASSET_DIR};

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ class HeadlessGameTest : public ::testing::Test {
     // (Re)starts the game on a window of `frame` pixels; fixtures written so far stay.
     void start(engine::Size frame) {
         driver.reset();  // one driver at a time: the old one goes first
-        driver = startHeadlessGame(frame, fixtures.string());
+        driver = startHeadlessGame(frame, fixtures.string(), makeTransport);
         ASSERT_NE(driver, nullptr)
             << "the sprite sheets or the font table of " << COMBWORK_ASSET_DIR;
     }
@@ -126,6 +127,8 @@ class HeadlessGameTest : public ::testing::Test {
     };
 
     std::filesystem::path fixtures;
+    // Set before start() for HTTP through another transport than the driver's fake.
+    std::function<std::unique_ptr<engine::HttpTransport>()> makeTransport;
     std::unique_ptr<engine::TestDriver> driver;
 
   private:

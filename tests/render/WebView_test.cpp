@@ -10,6 +10,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/ui/WebEngine.h"
 #include "tests/render/GLRenderTest.h"
+#include "tests/support/TestServer.h"
 
 namespace engine {
 namespace {
@@ -127,6 +128,25 @@ TEST_F(WebViewRenderTest, AServerThatIsDownShowsAPlainMessageOnWhite) {
         return p.r < 200 && std::abs(int(p.r) - int(p.b)) < 10;
     });
     EXPECT_GT(text, 200);
+}
+
+TEST_F(WebViewRenderTest, TheReferenceServersMoreAppsPageIsPainted) {
+    testsupport::TestServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    HttpClient::getInstance()->setTransport(
+        std::make_unique<CurlHttpTransport>(CurlHttpTransport::Options{server.caFile()}));
+    page->setPosition(0, 0);
+    page->setContentSize({800, 1000});
+    page->setScalesPageToFit(true);
+    loadAndWait(server.url() + "/index1.html?app=com.quillfengames.favohummle");
+    ASSERT_TRUE(page->hasPage());
+    const Image frame = draw();
+    EXPECT_TRUE(colorNear(at(frame, 790, 990), {0xf9, 0xc9, 0x0e, 255}));  // the honey header
+    EXPECT_TRUE(colorNear(at(frame, 10, 100), {0xfd, 0xf3, 0xd0, 255}));   // the page beside a card
+    // Text and icons somewhere on the page.
+    const int dark = countIn(frame, {0, 0, 800, 1000},
+                             [](Color4B p) { return p.r < 100 && p.g < 40 && p.b < 40; });
+    EXPECT_GT(dark, 2000);
 }
 
 }  // namespace
