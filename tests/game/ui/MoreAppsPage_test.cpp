@@ -3,18 +3,12 @@
 // engine, headless; the links are found on the laid-out page and tapped.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
-#include <thread>
 
-#include "engine/backend/curl/CurlHttpTransport.h"
 #include "engine/backend/headless/RecordingPlatform.h"
-#include "engine/backend/web/LitehtmlWebEngine.h"
-#include "engine/ui/WebEngine.h"
-#include "game/app/AppConfig.h"
 #include "game/ui/MoreApps.h"
 #include "tests/game/ui/PopupTest.h"
-#include "tests/support/TestServer.h"
+#include "tests/game/ui/ServerPages.h"
 
 namespace {
 
@@ -23,53 +17,29 @@ constexpr const char* kStorePrefix = "combwork:https://play.google.com/store/app
 class MoreAppsPageTest : public PopupTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start()) << server.error();
-        makeTransport = [ca = server.caFile()] {
-            return std::make_unique<engine::CurlHttpTransport>(
-                engine::CurlHttpTransport::Options{ca});
-        };
-        saved = appConfig();
-        appConfig().moreAppsSiteUrl = server.url() + "/";
-        engine::setWebEngine(std::make_unique<engine::LitehtmlWebEngine>());
+        ASSERT_TRUE(pages.start());
+        makeTransport = pages.transport();
         PopupTest::SetUp();
     }
     void TearDown() override {
         page = nullptr;
         PopupTest::TearDown();
-        engine::setWebEngine(nullptr);
-        appConfig() = saved;
     }
 
-    // Opens the page and runs frames until it has arrived (real time: the
-    // reply comes over the network), at most 20 s.
     MoreApps* openPage() {
         page = MoreApps::create(screen);
         page->show();
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (page->isLoading() && std::chrono::steady_clock::now() < giveUp) {
-            driver->advanceFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        EXPECT_FALSE(page->isLoading());
-        advance(0.1f);
+        ServerPages::waitFor(*driver, *page);
         return page.get();
     }
     // The first point of the screen, row by row from the top, whose link starts
     // with `prefix`.
     [[nodiscard]] std::optional<engine::Vec2> findLink(const std::string& prefix) const {
-        for (float y = 1275; y > 0; y -= 10) {
-            for (float x = 5; x < 800; x += 10) {
-                if (page->linkAt({x, y}).starts_with(prefix)) {
-                    return engine::Vec2(x, y);
-                }
-            }
-        }
-        return std::nullopt;
+        return ServerPages::findLink(*page, {0, 0, 800, 1280}, prefix);
     }
     [[nodiscard]] bool pageIsOpen() const { return page->getParent() == overlay(); }
 
-    testsupport::TestServer server;
-    AppConfig saved;
+    ServerPages pages;
     engine::RefPtr<MoreApps> page;
 };
 
@@ -115,7 +85,7 @@ TEST_F(MoreAppsPageTest, AnythingButWebAndStoreLinksIsNotOpened) {
 }
 
 TEST_F(MoreAppsPageTest, AServerThatIsDownShowsAPlainMessage) {
-    server.stop();
+    pages.server.stop();
     openPage();
     EXPECT_FALSE(page->hasPage());
     EXPECT_TRUE(page->isPageUnavailable());
