@@ -36,6 +36,10 @@ class Action : public Ref {
     virtual void step(float dt);
     // Applies progress t in [0, 1] (eases may go slightly outside).
     virtual void update(float t);
+    // Frame time from now during which stepping this action changes nothing
+    // (a lower bound: 0 when the next frame may change something). An idle
+    // frame loop may sleep that long.
+    [[nodiscard]] virtual double getQuietTime() const { return 0; }
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }
@@ -56,6 +60,9 @@ class FiniteTimeAction : public Action {
   public:
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
+    // getQuietTime() for a part `elapsed` seconds into its own run: containers
+    // drive their parts by progress, so a part keeps no clock of its own.
+    [[nodiscard]] virtual double quietTimeAt(double /*elapsed*/) const { return 0; }
 
   protected:
     float duration_ = 0;
@@ -70,6 +77,7 @@ class ActionInterval : public FiniteTimeAction {
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    [[nodiscard]] double getQuietTime() const override { return done_ ? 0 : quietTimeAt(elapsed_); }
     // Frame time stepped since the start; past the duration once done, by the
     // time the last frame overshot it.
     double getElapsed() const { return elapsed_; }

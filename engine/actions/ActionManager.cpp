@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct RunningAction {
     RefPtr<Action> action;
     bool removed = false;
     uint64_t addedInFrame = 0;
+    bool stepped = false;  // a first step may do something at once (a CallFunc)
 };
 
 // The actions of one target. The manager does not own the target: a node drops
@@ -145,6 +147,7 @@ struct ActionManager::Impl {
             action->step(dt);
             // The vector may have grown during the step; index it again.
             RunningAction& running = entry.actions[i];
+            running.stepped = true;
             if (!running.removed && action->isDone()) {
                 remove(entry, running);
             }
@@ -240,6 +243,21 @@ void ActionManager::resumeTarget(Node* target) {
     if (!impl_->updating) {
         impl_->compact(*entry);
     }
+}
+
+double ActionManager::getQuietTime() const {
+    double quiet = std::numeric_limits<double>::infinity();
+    for (const auto& entry : impl_->targets) {
+        if (entry->forgotten || entry->paused) {
+            continue;
+        }
+        for (const RunningAction& running : entry->actions) {
+            if (!running.removed) {
+                quiet = std::min(quiet, running.stepped ? running.action->getQuietTime() : 0.0);
+            }
+        }
+    }
+    return quiet;
 }
 
 void ActionManager::update(float dt) {

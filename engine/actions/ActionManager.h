@@ -36,6 +36,9 @@ class ActionManager {
     void resumeTarget(Node* target);
 
     void update(float dt);
+    // Frame time from now in which no running action changes anything
+    // (infinity when none runs); see Action::getQuietTime.
+    [[nodiscard]] double getQuietTime() const;
 
   private:
     struct Impl;

@@ -73,4 +73,20 @@ void Animate::update(float t) {
     }
 }
 
+// Until the next picture is due; the last one of the last loop lasts until the
+// end, where the original picture may come back.
+double Animate::quietTimeAt(double elapsed) const {
+    if (sprite_ == nullptr || frames_.empty() || loops_ == 0 || loopUnits_ <= 0 || duration_ <= 0) {
+        return 0;
+    }
+    const double totalUnits = loopUnits_ * loops_;
+    const double secondsPerUnit = double(duration_) / totalUnits;
+    // The same early switch as update() makes.
+    const double position = elapsed / secondsPerUnit + totalUnits * kBoundaryTolerance;
+    const double inLoop = std::fmod(position, loopUnits_);
+    const auto next = std::upper_bound(starts_.begin(), starts_.end(), inLoop);
+    const double nextStart = next == starts_.end() ? loopUnits_ : *next;
+    return std::max(0.0, (nextStart - inLoop) * secondsPerUnit);
+}
+
 }  // namespace engine

@@ -25,6 +25,7 @@ class Animate final : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    [[nodiscard]] double quietTimeAt(double elapsed) const override;
     Animation* getAnimation() const { return animation_.get(); }
 
   private:

@@ -11,6 +11,7 @@ class DelayTime final : public ActionInterval {
 
     RefPtr<Action> clone() const override;
     RefPtr<Action> reverse() const override;
+    [[nodiscard]] double quietTimeAt(double elapsed) const override;
 
   private:
     explicit DelayTime(float duration) { initWithDuration(duration); }

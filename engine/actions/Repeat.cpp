@@ -1,5 +1,8 @@
 #include "engine/actions/Repeat.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 RefPtr<Repeat> Repeat::create(FiniteTimeAction* action, unsigned int times) {
@@ -52,6 +55,16 @@ void Repeat::update(float t) {
     }
 }
 
+// Each run ends in a restart, which may change the target.
+double Repeat::quietTimeAt(double elapsed) const {
+    const double length = inner_->getDuration();
+    if (length <= 0) {
+        return 0;
+    }
+    const double inRun = std::fmod(std::max(0.0, elapsed), length);
+    return std::min(inner_->quietTimeAt(inRun), length - inRun);
+}
+
 RefPtr<RepeatForever> RepeatForever::create(ActionInterval* action) {
     return action ? RefPtr<RepeatForever>::adopt(new RepeatForever(action)) : nullptr;
 }
@@ -89,6 +102,11 @@ void RepeatForever::step(float dt) {
         }
         inner_->step(static_cast<float>(leftover));
     }
+}
+
+double RepeatForever::getQuietTime() const {
+    const double leftInRun = double(inner_->getDuration()) - inner_->getElapsed();
+    return std::min(inner_->getQuietTime(), std::max(0.0, leftInRun));
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ class Repeat final : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    [[nodiscard]] double quietTimeAt(double elapsed) const override;
 
   private:
     Repeat(FiniteTimeAction* action, unsigned int times);
@@ -41,6 +42,7 @@ class RepeatForever final : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
+    [[nodiscard]] double getQuietTime() const override;
 
   private:
     explicit RepeatForever(ActionInterval* action);

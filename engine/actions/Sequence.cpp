@@ -81,4 +81,19 @@ void Sequence::update(float t) {
     }
 }
 
+// The part running at `elapsed` decides, up to its end (where the next part
+// starts).
+double Sequence::quietTimeAt(double elapsed) const {
+    const double tolerance = duration_ * kBoundaryTolerance;
+    double start = 0;
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        const double end = ends_[i];
+        if (elapsed < end - tolerance) {
+            return std::min(parts_[i]->quietTimeAt(std::max(0.0, elapsed - start)), end - elapsed);
+        }
+        start = end;
+    }
+    return 0;
+}
+
 }  // namespace engine

@@ -31,6 +31,7 @@ class Sequence final : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    [[nodiscard]] double quietTimeAt(double elapsed) const override;
 
   private:
     explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> parts);

@@ -85,4 +85,16 @@ void Spawn::update(float t) {
     }
 }
 
+// The nearest change among the parts still running.
+double Spawn::quietTimeAt(double elapsed) const {
+    const double tolerance = duration_ * kBoundaryTolerance;
+    double quiet = double(duration_) - elapsed;
+    for (const auto& part : parts_) {
+        if (elapsed < double(part->getDuration()) - tolerance) {
+            quiet = std::min(quiet, part->quietTimeAt(elapsed));
+        }
+    }
+    return std::max(0.0, quiet);
+}
+
 }  // namespace engine

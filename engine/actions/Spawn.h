@@ -27,6 +27,7 @@ class Spawn final : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    [[nodiscard]] double quietTimeAt(double elapsed) const override;
 
   private:
     explicit Spawn(std::vector<RefPtr<FiniteTimeAction>> parts);

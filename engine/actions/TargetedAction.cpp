@@ -37,4 +37,8 @@ void TargetedAction::update(float t) {
     inner_->update(t);
 }
 
+double TargetedAction::quietTimeAt(double elapsed) const {
+    return inner_->quietTimeAt(elapsed);
+}
+
 }  // namespace engine

@@ -17,6 +17,7 @@ class TargetedAction final : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    [[nodiscard]] double quietTimeAt(double elapsed) const override;
     Node* getForcedTarget() const { return forcedTarget_.get(); }
 
   private:

@@ -57,8 +57,10 @@ Director::Director()
       eventDispatcher_(std::make_unique<EventDispatcher>()),
       textureCache_(std::make_unique<TextureCache>(*scheduler_)),
       renderQueue_(std::make_unique<RenderQueue>()) {
-    scheduler_->scheduleUpdate([actions = actionManager_.get()](float dt) { actions->update(dt); },
-                               actionManager_.get(), kActionManagerPriority, false);
+    ActionManager* actions = actionManager_.get();
+    scheduler_->scheduleUpdate([actions](float dt) { actions->update(dt); }, actions,
+                               kActionManagerPriority, false,
+                               [actions] { return actions->getQuietTime(); });
     view_ = View::create("Combwork", kDefaultFrameSize);
     view_->setDesignResolutionSize(kDesignWidth, kDefaultFrameSize.height,
                                    ResolutionPolicy::FixedWidth);
@@ -209,6 +211,13 @@ void Director::mainLoop(float dt) {
     }
     drawFrame();
     ++totalFrames_;
+}
+
+double Director::getQuietTime() const {
+    if (ended_ || purgePending_ || nextScene_ || Node::isSceneDirty()) {
+        return 0;
+    }
+    return scheduler_->getQuietTime();
 }
 
 void Director::drawFrame() {

@@ -82,6 +82,12 @@ class Director {
     void mainLoop(float dt);
     // Frames that ran (stopped frames do not count).
     uint64_t getTotalFrames() const { return totalFrames_; }
+    // Frame time from now in which frames would change nothing: no scene
+    // change or drawing pending, no timer due, no action changing its node,
+    // no busy per-frame update, no function queued for the main thread.
+    // Infinity when nothing is scheduled. A loop may sleep that long (and wake
+    // for events); the frame after the sleep is given the time that passed.
+    [[nodiscard]] double getQuietTime() const;
 
     // With this on, a frame in which nothing visible changed is not drawn.
     void setDrawOnlyWhenChanged(bool enabled) { drawOnlyWhenChanged_ = enabled; }

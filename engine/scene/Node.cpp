@@ -549,8 +549,9 @@ void Node::unscheduleAllCallbacks() {
 }
 
 void Node::scheduleUpdate() {
-    Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this,
-                                                            0, !running_);
+    Director::getInstance()->getScheduler()->scheduleUpdate(
+        [this](float dt) { update(dt); }, this, 0, !running_,
+        [this] { return getUpdateQuietTime(); });
     updateScheduled_ = true;
 }
 
@@ -612,6 +613,10 @@ void Node::draw(RenderQueue& /*queue*/, const AffineTransform& /*worldTransform*
 
 bool Node::consumeSceneDirty() {
     return std::exchange(sceneDirty, false);
+}
+
+bool Node::isSceneDirty() {
+    return sceneDirty;
 }
 
 void Node::markSceneDirty() {

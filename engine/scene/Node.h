@@ -170,6 +170,9 @@ class Node : public Ref {
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float dt);
+    // How long from now update() could wait and then be given the whole time
+    // at once (0: it must run every frame). Lets an idle loop sleep.
+    [[nodiscard]] virtual double getUpdateQuietTime() const { return 0; }
 
     // Pauses/resumes this node's timers, actions and event listeners.
     virtual void pause();
@@ -184,6 +187,7 @@ class Node : public Ref {
     // Set whenever something visible about the node changed since the last
     // drawn frame; lets the renderer skip frames where nothing changed.
     static bool consumeSceneDirty();
+    [[nodiscard]] static bool isSceneDirty();
     static void markSceneDirty();
 
   protected:

@@ -31,6 +31,7 @@ struct Timer {
 struct Update {
     void* target = nullptr;
     std::function<void(float)> function;
+    std::function<double()> quietTime;  // empty: busy every frame
     int priority = 0;
     uint64_t order = 0;
     bool cancelled = false;
@@ -80,8 +81,9 @@ struct Scheduler::Impl {
     // and new work waits for the next frame.
     bool updating = false;
 
-    std::mutex mainThreadMutex;
+    mutable std::mutex mainThreadMutex;
     std::vector<std::function<void()>> mainThreadFunctions;
+    std::function<void()> mainThreadWakeUp;
 
     TargetEntry* find(const void* target) const {
         const auto it = targetIndex.find(target);
@@ -225,6 +227,11 @@ struct Scheduler::Impl {
         }
     }
 
+    static double timeUntilDue(const Timer& timer) {
+        const double due = timer.waitingForDelay ? timer.delay : timer.interval;
+        return due <= 0 ? 0.0 : std::max(0.0, due - timer.accumulated);
+    }
+
     static void fire(Timer& timer) {
         ++timer.timesFired;
         // Marked before the call, so that the callback may schedule the same key
@@ -304,11 +311,12 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::scheduleUpdate(std::function<void(float)> update, void* target, int priority,
-                               bool paused) {
+                               bool paused, std::function<double()> quietTime) {
     TargetEntry& entry = impl_->findOrAdd(target, paused);
     auto added = std::make_shared<Update>();
     added->target = target;
     added->function = std::move(update);
+    added->quietTime = std::move(quietTime);
     added->priority = priority;
     // Re-scheduling with the same priority keeps the update's place in the order.
     const bool keepsPlace =
@@ -356,6 +364,45 @@ bool Scheduler::isTargetPaused(void* target) const {
 void Scheduler::performFunctionInMainThread(std::function<void()> function) {
     const std::lock_guard lock(impl_->mainThreadMutex);
     impl_->mainThreadFunctions.push_back(std::move(function));
+    if (impl_->mainThreadWakeUp) {
+        impl_->mainThreadWakeUp();
+    }
+}
+
+void Scheduler::setMainThreadWakeUp(std::function<void()> wakeUp) {
+    const std::lock_guard lock(impl_->mainThreadMutex);
+    impl_->mainThreadWakeUp = std::move(wakeUp);
+}
+
+double Scheduler::getQuietTime() const {
+    {
+        const std::lock_guard lock(impl_->mainThreadMutex);
+        if (!impl_->mainThreadFunctions.empty()) {
+            return 0;
+        }
+    }
+    double quiet = std::numeric_limits<double>::infinity();
+    for (const auto& update : impl_->updates) {
+        const TargetEntry* entry = impl_->find(update->target);
+        if (!update->cancelled && !(entry != nullptr && entry->paused)) {
+            quiet = std::min(quiet, update->quietTime ? update->quietTime() : 0.0);
+        }
+    }
+    for (const auto& entry : impl_->targets) {
+        if (entry->forgotten || entry->paused) {
+            continue;
+        }
+        for (const auto& timer : entry->timers) {
+            if (!timer->cancelled) {
+                quiet = std::min(quiet, Impl::timeUntilDue(*timer));
+            }
+        }
+    }
+    // Frame time runs at the time scale; with time stopped nothing comes due.
+    if (timeScale_ <= 0) {
+        return quiet == 0 ? 0 : std::numeric_limits<double>::infinity();
+    }
+    return quiet / timeScale_;
 }
 
 void Scheduler::update(float dt) {

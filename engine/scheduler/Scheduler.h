@@ -56,8 +56,12 @@ class Scheduler {
     void unscheduleAllForTarget(void* target);
     bool isScheduled(const std::string& key, const void* target) const;
 
-    // Per-frame updates; lower priority runs first, equal priority in order of scheduling.
-    void scheduleUpdate(std::function<void(float)> update, void* target, int priority, bool paused);
+    // Per-frame updates; lower priority runs first, equal priority in order of
+    // scheduling. `quietTime`, when given, tells how long from now the update
+    // would do nothing (see getQuietTime); without it the update counts as
+    // busy every frame.
+    void scheduleUpdate(std::function<void(float)> update, void* target, int priority, bool paused,
+                        std::function<double()> quietTime = {});
     void unscheduleUpdate(void* target);
 
     void pauseTarget(void* target);
@@ -67,6 +71,14 @@ class Scheduler {
     // Runs a function on the main thread on the next frame. Safe to call from any
     // thread (worker completions come in this way).
     void performFunctionInMainThread(std::function<void()> function);
+    // Called, on the posting thread, each time a function is queued: lets a
+    // frame loop that sleeps wake up for it. Set it before other threads post.
+    void setMainThreadWakeUp(std::function<void()> wakeUp);
+
+    // Frame time from now in which no update, timer or queued function has
+    // anything to do: 0 when the next frame has work, infinity when nothing
+    // is scheduled at all. Paused targets do not count.
+    [[nodiscard]] double getQuietTime() const;
 
     // Time scale applied to dt (1 = real time).
     void setTimeScale(float scale) { timeScale_ = scale; }

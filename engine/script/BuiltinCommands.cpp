@@ -40,7 +40,8 @@ ScriptStep makeWait(const Args& args, std::string& error) {
     }
     return [seconds = double{*seconds}, elapsed = 0.0](ScriptContext&, float frameSec) mutable {
         elapsed += frameSec;
-        return elapsed + kTimeSlackSec >= seconds ? StepResult::done() : StepResult::running();
+        return elapsed + kTimeSlackSec >= seconds ? StepResult::done()
+                                                  : StepResult::idle(seconds - elapsed);
     };
 }
 

@@ -11,12 +11,16 @@ struct StepResult {
     enum class Kind { Running, Done, Quit, Failed };
 
     static StepResult running() { return {Kind::Running, {}}; }
+    // Running, with nothing to do for this much frame time (a wait): the
+    // frame loop may sleep through it.
+    static StepResult idle(double quietSec) { return {Kind::Running, {}, quietSec}; }
     static StepResult done() { return {Kind::Done, {}}; }
     static StepResult quit() { return {Kind::Quit, {}}; }
     static StepResult failed(std::string message) { return {Kind::Failed, std::move(message)}; }
 
     Kind kind = Kind::Done;
-    std::string error;  // Failed only
+    std::string error;    // Failed only
+    double quietSec = 0;  // Running only
 };
 
 // Saves the frame on screen as a PNG; false with the reason when it cannot.

@@ -68,6 +68,7 @@ bool ScriptRunner::rejectLoad(std::string message) {
 }
 
 ScriptRunner::State ScriptRunner::update(float frameSec) {
+    quietSec_ = 0;
     if (state_ != State::Running) {
         return state_;
     }
@@ -78,6 +79,7 @@ ScriptRunner::State ScriptRunner::update(float frameSec) {
     }
     const Command& command = commands_[current_];
     const StepResult result = command.step(context_, frameSec);
+    quietSec_ = result.kind == StepResult::Kind::Running ? result.quietSec : 0;
     switch (result.kind) {
         case StepResult::Kind::Running:
             break;

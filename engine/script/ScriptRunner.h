@@ -56,6 +56,9 @@ class ScriptRunner {
     State update(float frameSec);
 
     [[nodiscard]] State getState() const { return state_; }
+    // Frame time from the last update on in which the script does nothing
+    // (the rest of a wait); 0 when it acts on the next frame.
+    [[nodiscard]] double getQuietTime() const { return quietSec_; }
     [[nodiscard]] const std::string& getError() const { return error_; }
     // 0 unless the script failed (or never loaded).
     [[nodiscard]] int exitCode() const { return state_ == State::Finished ? 0 : 1; }
@@ -77,6 +80,7 @@ class ScriptRunner {
     std::vector<Command> commands_;
     size_t current_ = 0;
     State state_ = State::Empty;
+    double quietSec_ = 0;
     std::string error_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include "engine/actions/Actions.h"
@@ -396,6 +397,10 @@ void GameScene::onPlayTimerTick(float elapsed) {
 
 void GameScene::update(float dt) {
     timeSinceTouch += dt;
+}
+
+double GameScene::getUpdateQuietTime() const {
+    return std::numeric_limits<double>::infinity();
 }
 
 void GameScene::onExit() {

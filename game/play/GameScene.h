@@ -29,6 +29,8 @@ class GameScene : public FavoScene {
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    // The update only adds up time, which one longer frame does as well.
+    [[nodiscard]] double getUpdateQuietTime() const override;
     bool init() override;
     void onClick(engine::Node* sender) override;
     void onNewCustomEvent(const std::string& name) override;

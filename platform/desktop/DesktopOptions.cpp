@@ -71,7 +71,7 @@ std::string desktopUsage() {
            "  --data-dir DIR       where the settings are kept (default: the XDG data dir)\n"
            "  --config FILE        server addresses and credentials (key = value lines)\n"
            "  --assets DIR         where the game's assets are (default: the build's)\n"
-           "  --fixed-step         advance exactly 1/60 s per frame\n"
+           "  --fixed-step         advance whole 1/60 s frames, whatever the clock says\n"
            "  --stats              print frame time, draw calls and vertices once a second\n"
            "  --script FILE        play a script of input (wait, tap, drag, back, screenshot,\n"
            "                       dump, expect, quit); exits non-zero when it fails\n";

@@ -238,6 +238,7 @@ int run(const DesktopOptions& options, TerminationWatch& watch) {
                 director->end();
             }
         };
+        loopOptions.beforeFrameQuietTime = [&runner] { return runner.getQuietTime(); };
     }
     engine::SdlRunLoop loop(*view, rendererRef, loopOptions);
     loop.run();

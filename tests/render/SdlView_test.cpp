@@ -5,12 +5,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <thread>
 #include <vector>
 
 #include "GLRenderTest.h"
 #include "engine/backend/sdl/GLProgram.h"
 #include "engine/backend/sdl/SdlRunLoop.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 namespace {
@@ -90,6 +94,60 @@ TEST_F(SdlViewTest, StoppedFrameLoopRunsNoFrames) {
     director()->startAnimation();
     loop.runFrame();
     EXPECT_EQ(steps.size(), 1u);
+}
+
+// Nothing due but a timer: the loop sleeps until it, and with a fixed step
+// the frame after the sleep stands for the whole frames that passed.
+TEST_F(SdlViewTest, IdleLoopSleepsUntilTheNextTimer) {
+    std::vector<float> steps;
+    RunLoopOptions options;
+    options.fixedStep = true;
+    options.beforeFrame = [&steps](float frameSec) { steps.push_back(frameSec); };
+    int firings = 0;
+    scene->schedule(
+        [&firings](float) {
+            if (++firings == 2) {
+                Director::getInstance()->end();
+            }
+        },
+        0.5f, "tick");
+    SdlRunLoop loop(*view, *renderer, options);
+    loop.run();
+    EXPECT_EQ(firings, 2);
+    EXPECT_LE(steps.size(), 6u) << "60 a second would be 60";
+    const double interval = director()->getAnimationInterval();
+    double total = 0;
+    for (const float step : steps) {
+        const double frames = step / interval;
+        EXPECT_NEAR(frames, std::round(frames), 1e-3) << "whole frames";
+        total += step;
+    }
+    EXPECT_NEAR(total, 1.0, interval + 1e-3);
+}
+
+// Replies of other threads (textures, HTTP) come through the main-thread
+// queue; posting one ends a sleep at once, not at the next timer.
+TEST_F(SdlViewTest, FunctionPostedFromAnotherThreadWakesASleepingLoop) {
+    RunLoopOptions options;
+    options.longestSleepSec = 60;
+    bool endedByTimer = false;
+    scene->scheduleOnce(
+        [&endedByTimer](float) {
+            endedByTimer = true;
+            Director::getInstance()->end();
+        },
+        30.0f, "bound");
+    SdlRunLoop loop(*view, *renderer, options);
+    std::thread poster([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [] { Director::getInstance()->end(); });
+    });
+    const auto start = std::chrono::steady_clock::now();
+    loop.run();
+    poster.join();
+    EXPECT_FALSE(endedByTimer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 // The same shader text must build on OpenGL ES 2, as on a phone.

@@ -1,11 +1,14 @@
 #include "engine/backend/sdl/SdlRunLoop.h"
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "engine/app/Director.h"
 #include "engine/backend/sdl/GLRenderer.h"
 #include "engine/backend/sdl/SdlView.h"
 #include "engine/backend/sdl/WindowPicture.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 
@@ -16,7 +19,15 @@ constexpr int kStoppedWaitMs = 100;
 }  // namespace
 
 SdlRunLoop::SdlRunLoop(SdlView& view, GLRenderer& renderer, RunLoopOptions options)
-    : view_(view), renderer_(renderer), options_(std::move(options)) {}
+    : view_(view), renderer_(renderer), options_(std::move(options)) {
+    Director::getInstance()->getScheduler()->setMainThreadWakeUp(&SdlView::wakeUp);
+}
+
+SdlRunLoop::~SdlRunLoop() {
+    if (Director::hasInstance()) {
+        Director::getInstance()->getScheduler()->setMainThreadWakeUp({});
+    }
+}
 
 void SdlRunLoop::run() {
     Director* director = Director::getInstance();
@@ -30,13 +41,51 @@ void SdlRunLoop::run() {
         }
         const Clock::time_point frameStart = Clock::now();
         runFrame();
-        const auto interval = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(director->getAnimationInterval()));
-        std::this_thread::sleep_until(frameStart + interval);
+        waitForNextFrame(frameStart, director->getAnimationInterval());
     }
     if (options_.printStats) {
         std::fprintf(options_.statsOut, "%s\n", stats_.totalLine().c_str());
         std::fflush(options_.statsOut);
+    }
+}
+
+double SdlRunLoop::quietTime() const {
+    Director* director = Director::getInstance();
+    if (director->isEnded()) {
+        return 0;
+    }
+    double quiet = director->getQuietTime();
+    if (options_.beforeFrameQuietTime) {
+        quiet = std::min(quiet, options_.beforeFrameQuietTime());
+    }
+    return std::min(quiet, options_.longestSleepSec);
+}
+
+// One interval after the frame began, or, when nothing is due that soon,
+// when the quiet time is over or an event comes, whichever is first; never
+// sooner than one interval after the frame began.
+void SdlRunLoop::waitForNextFrame(Clock::time_point frameStart, double interval) {
+    const auto after = [frameStart](double seconds) {
+        return frameStart +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    const double quiet = quietTime();
+    bool event = false;
+    if (quiet > interval) {
+        const Clock::time_point wakeAt = after(quiet);
+        for (Clock::time_point now = Clock::now(); !event && now < wakeAt; now = Clock::now()) {
+            // Rounded up: waking a little early would find nothing due and sleep again.
+            const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now).count();
+            event = view_.waitEvents(int(waitMs));
+        }
+    }
+    std::this_thread::sleep_until(after(interval));
+    if (options_.fixedStep && quiet > interval) {
+        const double slept = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        // The frames until the deadline; an event cuts them to those that passed.
+        const double frames =
+            event ? std::floor(slept / interval) : std::ceil(quiet / interval - 1e-6);
+        fixedStepFrames_ = std::max(1.0, frames);
     }
 }
 
@@ -48,6 +97,7 @@ void SdlRunLoop::runFrame() {
         return;
     }
     const float frameSec = frameSeconds(frameStart, director->getAnimationInterval());
+    fixedStepFrames_ = 1;
     lastFrameStart_ = frameStart;
     if (options_.beforeFrame) {
         options_.beforeFrame(frameSec);
@@ -67,7 +117,10 @@ void SdlRunLoop::runFrame() {
 }
 
 float SdlRunLoop::frameSeconds(Clock::time_point frameStart, double interval) const {
-    if (options_.fixedStep || lastFrameStart_ == Clock::time_point{}) {
+    if (options_.fixedStep) {
+        return float(interval * fixedStepFrames_);
+    }
+    if (lastFrameStart_ == Clock::time_point{}) {
         return float(interval);
     }
     return std::chrono::duration<float>(frameStart - lastFrameStart_).count();

@@ -89,12 +89,21 @@ void SdlView::pollEvents() {
     }
 }
 
-void SdlView::waitEvents(int timeoutMs) {
+bool SdlView::waitEvents(int timeoutMs) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
-        handleEvent(event);
-        pollEvents();
+    if (SDL_WaitEventTimeout(&event, timeoutMs) == 0) {
+        return false;
     }
+    handleEvent(event);
+    pollEvents();
+    return true;
+}
+
+// A user event nobody listens for: it only ends the wait.
+void SdlView::wakeUp() {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
 }
 
 void SdlView::handleEvent(const SDL_Event& event) {

@@ -34,9 +34,11 @@ class SdlView : public View {
     SdlInput& getInput() { return input_; }
 
     void pollEvents() override;
-    // Blocks until an event arrives or the time is up, then handles it too
-    // (for when the frame loop is stopped and nothing needs drawing).
-    void waitEvents(int timeoutMs);
+    // Blocks until an event arrives or the time is up, then handles it and
+    // every other pending one; true when an event came.
+    bool waitEvents(int timeoutMs);
+    // Wakes a waitEvents() in progress; safe from any thread.
+    static void wakeUp();
     void swapBuffers() override;
     [[nodiscard]] bool windowShouldClose() const override { return closeRequested_; }
     void end() override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,25 @@ TEST_F(DirectorTest, DrawsOnlyChangedFramesWhenAsked) {
     sprite->setOpacity(10);
     runFrames(1);
     EXPECT_EQ(director()->getDrawnFrames(), drawn + 1);
+}
+
+// A loop may sleep through the quiet time: not while a change waits to be drawn
+// or a scene change is pending, nor while a fade runs.
+TEST_F(DirectorTest, QuietTimeIsNoneWhileAChangeOrAFadeWaits) {
+    LoggingScene* running = start("A");
+    running->scheduleOnce([](float) {}, 3.0f, "later");
+    runFrames(1);
+    EXPECT_NEAR(director()->getQuietTime(), 3.0 - kFrameSec, 1e-6);
+    running->setOpacity(10);
+    EXPECT_EQ(director()->getQuietTime(), 0.0) << "a change to draw";
+    runFrames(1);
+    director()->replaceScene(TransitionFade::create(0.25f, scene("B"), {0, 0, 0}));
+    EXPECT_EQ(director()->getQuietTime(), 0.0) << "a scene change";
+    runFrames(5);
+    EXPECT_EQ(director()->getQuietTime(), 0.0) << "a fade";
+    runFrames(20);
+    EXPECT_EQ(director()->getQuietTime(), std::numeric_limits<double>::infinity())
+        << "B has nothing scheduled";
 }
 
 TEST_F(DirectorTest, ResetDestroysEveryScene) {

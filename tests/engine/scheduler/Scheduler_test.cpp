@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -296,6 +297,38 @@ TEST_F(SchedulerTest, UnscheduleAllForTargetDropsItsTimersAndUpdate) {
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(scheduler_.isScheduled("a", &target_));
     EXPECT_FALSE(scheduler_.isScheduled("b", &target_));
+}
+
+TEST_F(SchedulerTest, QuietTimeRunsToTheNextTimerAndItsDelayAndIgnoresPausedTargets) {
+    EXPECT_EQ(scheduler_.getQuietTime(), std::numeric_limits<double>::infinity());
+    scheduler_.schedule([](float) {}, &target_, 2.0f, kRepeatForever, 0.5f, false, "delayed");
+    scheduler_.schedule([](float) {}, &otherTarget_, 0.3f, false, "paused");
+    scheduler_.pauseTarget(&otherTarget_);
+    EXPECT_DOUBLE_EQ(scheduler_.getQuietTime(), 0.5);
+    runFrames(15);
+    EXPECT_NEAR(scheduler_.getQuietTime(), 0.25, 1e-6);
+    runFrames(15);  // the delay is over: the interval counts now
+    EXPECT_NEAR(scheduler_.getQuietTime(), 2.0, 1e-6);
+    scheduler_.setTimeScale(0.5f);
+    EXPECT_NEAR(scheduler_.getQuietTime(), 4.0, 1e-6) << "in frame time";
+}
+
+TEST_F(SchedulerTest, UpdatesAndQueuedFunctionsKeepTheNextFrameBusy) {
+    scheduler_.schedule([](float) {}, &target_, 1.0f, false, "timer");
+    scheduler_.scheduleUpdate([](float) {}, &otherTarget_, 0, false, [] { return 0.4; });
+    EXPECT_DOUBLE_EQ(scheduler_.getQuietTime(), 0.4) << "an update that says when it is busy";
+    scheduler_.scheduleUpdate([](float) {}, &target_, 0, false);
+    EXPECT_EQ(scheduler_.getQuietTime(), 0.0) << "an update busy every frame";
+    scheduler_.unscheduleUpdate(&target_);
+    scheduler_.unscheduleUpdate(&otherTarget_);
+
+    int wakeUps = 0;
+    scheduler_.setMainThreadWakeUp([&wakeUps] { ++wakeUps; });
+    std::thread([this] { scheduler_.performFunctionInMainThread([] {}); }).join();
+    EXPECT_EQ(wakeUps, 1);
+    EXPECT_EQ(scheduler_.getQuietTime(), 0.0) << "a function waits for the main thread";
+    runFrames(1);
+    EXPECT_NEAR(scheduler_.getQuietTime(), 1.0 - kFrame, 1e-6);
 }
 
 }  // namespace

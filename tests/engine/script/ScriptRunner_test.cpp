@@ -119,6 +119,18 @@ TEST_F(ScriptRunnerTest, WaitLetsItsTimePassInFrames) {
     EXPECT_EQ(runner.exitCode(), 0);
 }
 
+// A loop that sleeps may skip the rest of a wait in one long frame; other
+// commands act every frame.
+TEST_F(ScriptRunnerTest, AWaitIsQuietForWhatIsLeftOfIt) {
+    ASSERT_TRUE(runner.load("wait 1\ntap button#1\nwait 0.5"));
+    EXPECT_EQ(runner.update(0.25f), State::Running);
+    EXPECT_NEAR(runner.getQuietTime(), 0.75, 1e-6);
+    EXPECT_EQ(runner.update(0.75f), State::Running);
+    EXPECT_EQ(runner.getQuietTime(), 0.0) << "the wait is over";
+    EXPECT_EQ(runner.update(TestDriver::kFrameSec), State::Running);
+    EXPECT_EQ(runner.getQuietTime(), 0.0) << "a tap in progress";
+}
+
 TEST_F(ScriptRunnerTest, TapsFindNodesByNameAndTagOrHitAPoint) {
     EXPECT_EQ(run("tap button\ntap button#2\ntap 250 330\ntap 600 100"), 4u * 2u);
     EXPECT_EQ(runner.getState(), State::Finished);
