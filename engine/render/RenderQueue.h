@@ -87,10 +87,16 @@ struct RenderStep {
     uint32_t matchingStep = 0;  // EndClip and BeginContent: index of the group's BeginStencil
 };
 
+// What a frame drew. The queue counts its batches (drawCalls), quads and
+// vertices; the renderer adds the draw calls it really issued and the share
+// of the frame's area it redrew (a renderer that redraws everything: as many
+// calls as batches, share 1).
 struct FrameStats {
     uint32_t drawCalls = 0;
     uint32_t quads = 0;
     uint32_t vertices = 0;
+    uint32_t issuedDrawCalls = 0;
+    double damagedShare = 1;
 };
 
 // The frame as the scene graph submits it during visit(), and, after finish(),

@@ -42,8 +42,9 @@ void Renderer::applyTexParameters(Texture2D& texture) {
 }
 
 void Renderer::render(const RenderQueue& queue) {
-    drawFrame(queue);
     lastFrame_ = queue.getStats();
+    lastFrame_.issuedDrawCalls = lastFrame_.drawCalls;
+    drawFrame(queue);
     ++frames_;
 }
 

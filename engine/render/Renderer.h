@@ -53,6 +53,8 @@ class Renderer {
     virtual void releaseTexture(uint64_t handle) = 0;
     virtual void uploadTexParameters(uint64_t handle, const TexParams& params) = 0;
     virtual void drawFrame(const RenderQueue& queue) = 0;
+    // The frame being drawn, for drawFrame() to record what it really did.
+    FrameStats& currentFrameStats() { return lastFrame_; }
 
   private:
     std::unordered_set<Texture2D*> textures_;

@@ -72,7 +72,8 @@ std::string desktopUsage() {
            "  --config FILE        server addresses and credentials (key = value lines)\n"
            "  --assets DIR         where the game's assets are (default: the build's)\n"
            "  --fixed-step         advance whole 1/60 s frames, whatever the clock says\n"
-           "  --stats              print frame time, draw calls and vertices once a second\n"
+           "  --stats              print, once a second and at the end, frames drawn, wall and\n"
+           "                       CPU time, draw calls and the share of the frame redrawn\n"
            "  --script FILE        play a script of input (wait, tap, drag, back, screenshot,\n"
            "                       dump, expect, quit); exits non-zero when it fails\n";
 }

@@ -202,8 +202,10 @@ TEST_F(CombworkTest, ScriptWithAnUnknownCommandIsRefusedBeforeTheGameStarts) {
 TEST_F(CombworkTest, StatsArePrintedAtTheEnd) {
     dir.write("s.txt", "wait 0.5\nquit\n");
     ASSERT_EQ(run("--fixed-step --stats --window 400x640 --script s.txt"), 0) << errors;
-    EXPECT_NE(output.find("stats total:"), std::string::npos) << output;
-    EXPECT_NE(output.find("draw calls"), std::string::npos) << output;
+    for (const char* part : {"stats total:", "frame wall", "main thread cpu", "process cpu",
+                             "draw calls", "damaged"}) {
+        EXPECT_NE(output.find(part), std::string::npos) << part << " in " << output;
+    }
 }
 
 TEST_F(CombworkTest, HelpVersionAndBadFlags) {

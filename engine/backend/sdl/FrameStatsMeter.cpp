@@ -5,39 +5,52 @@
 
 namespace engine {
 
-void FrameStatsMeter::Tally::add(double ms, bool wasDrawn) {
+void FrameStatsMeter::Tally::add(const FrameSample& frame) {
     ++frames;
-    drawn += wasDrawn ? 1 : 0;
-    cpuMs += ms;
-    maxCpuMs = std::max(maxCpuMs, ms);
+    wallMs += frame.wallMs;
+    maxWallMs = std::max(maxWallMs, frame.wallMs);
+    cpuMs += frame.cpuMs;
+    if (frame.drawn) {
+        ++drawn;
+        damagedShare += frame.drawnStats.damagedShare;
+    }
 }
 
-void FrameStatsMeter::addFrame(double cpuMs, bool drawn, const FrameStats& lastDrawn) {
-    period_.add(cpuMs, drawn);
-    total_.add(cpuMs, drawn);
-    lastDrawn_ = lastDrawn;
+void FrameStatsMeter::addFrame(const FrameSample& frame) {
+    period_.add(frame);
+    total_.add(frame);
+    if (frame.drawn) {
+        lastDrawn_ = frame.drawnStats;
+    }
 }
 
-std::string FrameStatsMeter::takePeriodLine() {
-    std::string text = line("stats", period_);
+std::string FrameStatsMeter::takePeriodLine(double wallSec, double processCpuSec) {
+    std::string text = line("stats", period_, wallSec, processCpuSec);
     period_ = {};
     return text;
 }
 
-std::string FrameStatsMeter::totalLine() const {
-    return line("stats total", total_);
+std::string FrameStatsMeter::totalLine(double wallSec, double processCpuSec) const {
+    return line("stats total", total_, wallSec, processCpuSec);
 }
 
-std::string FrameStatsMeter::line(const char* what, const Tally& tally) const {
-    const double average = tally.frames > 0 ? tally.cpuMs / double(tally.frames) : 0.0;
-    char text[256];
+std::string FrameStatsMeter::line(const char* what, const Tally& tally, double wallSec,
+                                  double processCpuSec) const {
+    const auto perFrame = [&tally](double sum) {
+        return tally.frames > 0 ? sum / double(tally.frames) : 0.0;
+    };
+    const auto share = [wallSec](double part) { return wallSec > 0 ? 100 * part / wallSec : 0.0; };
+    const double damaged = tally.drawn > 0 ? 100 * tally.damagedShare / double(tally.drawn) : 0.0;
+    char text[400];
     std::snprintf(text, sizeof text,
-                  "%s: %llu frames (%llu drawn, %llu skipped), frame cpu %.2f ms avg %.2f ms "
-                  "max, %u draw calls, %u vertices",
+                  "%s: %llu frames, %llu drawn (%.1f a second), frame wall %.2f ms avg %.2f ms "
+                  "max, main thread cpu %.2f ms a frame, process cpu %.1f %% of a core, "
+                  "%u draw calls (%u batches), %u vertices, damaged %.1f %% of the frame",
                   what, static_cast<unsigned long long>(tally.frames),
                   static_cast<unsigned long long>(tally.drawn),
-                  static_cast<unsigned long long>(tally.frames - tally.drawn), average,
-                  tally.maxCpuMs, lastDrawn_.drawCalls, lastDrawn_.vertices);
+                  wallSec > 0 ? double(tally.drawn) / wallSec : 0.0, perFrame(tally.wallMs),
+                  tally.maxWallMs, perFrame(tally.cpuMs), share(processCpuSec),
+                  lastDrawn_.issuedDrawCalls, lastDrawn_.drawCalls, lastDrawn_.vertices, damaged);
     return text;
 }
 

@@ -158,6 +158,7 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
     const int pixelsWide = int(std::lround(frame.width));
     const int pixelsHigh = int(std::lround(frame.height));
     issuedDrawCalls_ = 0;
+    currentFrameStats().issuedDrawCalls = 0;
     if (!target_.bind(pixelsWide, pixelsHigh)) {
         return;
     }
@@ -189,6 +190,7 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
     applyClipState();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame_ = true;
+    currentFrameStats().issuedDrawCalls = issuedDrawCalls_;
 }
 
 void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <thread>
 
+#include <time.h>
+
 #include "engine/app/Director.h"
 #include "engine/backend/sdl/GLRenderer.h"
 #include "engine/backend/sdl/SdlView.h"
@@ -15,6 +17,13 @@ namespace engine {
 namespace {
 
 constexpr int kStoppedWaitMs = 100;
+
+// CPU seconds of this thread, or of the whole process (every thread).
+double cpuSeconds(clockid_t clock) {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+}
 
 }  // namespace
 
@@ -31,7 +40,8 @@ SdlRunLoop::~SdlRunLoop() {
 
 void SdlRunLoop::run() {
     Director* director = Director::getInstance();
-    periodStart_ = Clock::now();
+    runStart_ = periodStart_ = Clock::now();
+    runStartCpuSec_ = periodStartCpuSec_ = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     while (!director->isEnded()) {
         if (director->isAnimationStopped()) {
             view_.waitEvents(kStoppedWaitMs);
@@ -44,7 +54,9 @@ void SdlRunLoop::run() {
         waitForNextFrame(frameStart, director->getAnimationInterval());
     }
     if (options_.printStats) {
-        std::fprintf(options_.statsOut, "%s\n", stats_.totalLine().c_str());
+        const double wallSec = std::chrono::duration<double>(Clock::now() - runStart_).count();
+        const double cpuSec = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - runStartCpuSec_;
+        std::fprintf(options_.statsOut, "%s\n", stats_.totalLine(wallSec, cpuSec).c_str());
         std::fflush(options_.statsOut);
     }
 }
@@ -92,6 +104,7 @@ void SdlRunLoop::waitForNextFrame(Clock::time_point frameStart, double interval)
 void SdlRunLoop::runFrame() {
     Director* director = Director::getInstance();
     const Clock::time_point frameStart = Clock::now();
+    const double frameStartCpuSec = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     view_.pollEvents();
     if (director->isEnded() || director->isAnimationStopped()) {
         return;
@@ -111,8 +124,12 @@ void SdlRunLoop::runFrame() {
         view_.swapBuffers();
     }
     const Clock::time_point frameEnd = Clock::now();
-    stats_.addFrame(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count(), drawn,
-                    renderer_.getLastFrameStats());
+    FrameSample sample;
+    sample.wallMs = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
+    sample.cpuMs = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - frameStartCpuSec) * 1000;
+    sample.drawn = drawn;
+    sample.drawnStats = renderer_.getLastFrameStats();
+    stats_.addFrame(sample);
     reportStats(frameEnd);
 }
 
@@ -130,8 +147,12 @@ void SdlRunLoop::reportStats(Clock::time_point now) {
     if (!options_.printStats || now - periodStart_ < std::chrono::seconds(1)) {
         return;
     }
+    const double cpuSec = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double wallSec = std::chrono::duration<double>(now - periodStart_).count();
+    const std::string line = stats_.takePeriodLine(wallSec, cpuSec - periodStartCpuSec_);
     periodStart_ = now;
-    std::fprintf(options_.statsOut, "%s\n", stats_.takePeriodLine().c_str());
+    periodStartCpuSec_ = cpuSec;
+    std::fprintf(options_.statsOut, "%s\n", line.c_str());
     std::fflush(options_.statsOut);
 }
 

@@ -16,7 +16,7 @@ struct RunLoopOptions {
     // Every frame advances exactly the frame interval, however long it took
     // (reproducible runs); otherwise frames advance by the time that passed.
     bool fixedStep = false;
-    // Prints the frame statistics once a second and at the end.
+    // Prints the frame statistics (FrameStatsMeter) once a second and at the end.
     bool printStats = false;
     FILE* statsOut = stdout;
     // Called before each frame with its length (the script runner).
@@ -69,7 +69,10 @@ class SdlRunLoop {
     RunLoopOptions options_;
     FrameStatsMeter stats_;
     Clock::time_point lastFrameStart_{};
+    Clock::time_point runStart_{};
     Clock::time_point periodStart_{};
+    double runStartCpuSec_ = 0;
+    double periodStartCpuSec_ = 0;
     // With a fixed step: frame intervals the next frame stands for (more than
     // one after a sleep).
     double fixedStepFrames_ = 1;
