@@ -1,5 +1,10 @@
 #include "engine/render/TextureCache.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
@@ -53,9 +58,24 @@ struct TextureCache::Shared {
 };
 
 TextureCache::TextureCache(Scheduler& scheduler)
-    : scheduler_(scheduler), shared_(std::make_shared<Shared>()) {
-    for (int i = 0; i < kWorkerCount; ++i) {
-        workers_.emplace_back([this, shared = shared_] {
+    : scheduler_(scheduler), shared_(std::make_shared<Shared>()) {}
+
+size_t TextureCache::availableCores() {
+#ifdef __linux__
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+        return std::max(1, CPU_COUNT(&cores));
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// One more thread per decode waiting, up to the cores there are.
+void TextureCache::startWorkers(size_t wanted) {
+    const size_t target = std::min(wanted, availableCores());
+    while (workers_.size() < target) {
+        workers_.emplace_back([shared = shared_, this] {
             std::unique_lock lock(shared->mutex);
             while (true) {
                 shared->wake.wait(lock, [&] { return shared->stopping || !shared->jobs.empty(); });
@@ -130,6 +150,7 @@ void TextureCache::addImageAsync(const std::string& filename, Callback callback)
             const std::lock_guard lock(shared_->mutex);
             shared_->jobs.push_back({id, key});
         }
+        startWorkers(++decodesAsked_);
         shared_->wake.notify_one();
     } else {
         // Nothing to decode, but the answer still comes on a later frame, in turn.
@@ -168,6 +189,7 @@ void TextureCache::deliverDecoded() {
                 image = std::move(it->second);
                 shared_->results.erase(it);
             }
+            --decodesAsked_;
             texture = getTextureForKey(front.key);
             if (!texture && image) {
                 texture = addImage(*image, front.key);

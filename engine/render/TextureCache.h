@@ -20,7 +20,9 @@ class Scheduler;
 // Textures by file, loaded once and shared. Keys are full paths, so two names
 // of one file share a texture. Owned by the Director.
 //
-// addImageAsync decodes on a small pool of worker threads; the upload and the
+// addImageAsync decodes on worker threads, as many as there are cores this
+// process may run on but no more than the decodes asked for at once (started
+// as they are needed and kept until the cache goes); the upload and the
 // callback happen on the main thread (through the scheduler's main-thread
 // queue), in the order the requests were made. A file that cannot be read or
 // decoded, or is too large to be a texture, gives a null texture to its
@@ -28,7 +30,6 @@ class Scheduler;
 class TextureCache {
   public:
     using Callback = std::function<void(Texture2D*)>;
-    static constexpr int kWorkerCount = 2;
 
     explicit TextureCache(Scheduler& scheduler);
     ~TextureCache();
@@ -47,6 +48,10 @@ class TextureCache {
     size_t getTextureCount() const { return textures_.size(); }
     // Async requests whose callback has not run yet.
     size_t getPendingCount() const { return pending_.size(); }
+    // Decoding threads started so far.
+    size_t getWorkerCount() const { return workers_.size(); }
+    // Cores this process may run on (its CPU affinity), at least 1.
+    static size_t availableCores();
     // Blocks until every file asked for so far is decoded; their callbacks then
     // run on the next frame. Lets headless runs load "in the background" and
     // still be the same every time.
@@ -63,6 +68,7 @@ class TextureCache {
     };
 
     std::string keyFor(const std::string& filename) const;
+    void startWorkers(size_t wanted);
     void scheduleDelivery();
     void deliverDecoded();
 
@@ -70,6 +76,7 @@ class TextureCache {
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     std::deque<Pending> pending_;
     uint64_t nextRequestId_ = 1;
+    size_t decodesAsked_ = 0;  // decodes queued or running (main thread's count)
     std::shared_ptr<Shared> shared_;
     std::vector<std::thread> workers_;
 };

@@ -48,6 +48,24 @@ bool SplashScene::init() {
     }
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
 
+    // The decodes go first: they take longest, and the rest of the start-up
+    // (services, the splash art, the sounds) runs while they do.
+    loadedCount_ = 0;
+    totalToLoad_ = kTotalToLoad;
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    const auto load = [this, textures](const std::string& image) {
+        textures->addImageAsync(image, [this, image](engine::Texture2D* texture) {
+            if (texture == nullptr) {
+                unloadable_.push_back(image);
+            }
+            textureLoadedCallBack(texture);
+        });
+    };
+    for (int i = 1; i <= kSheetCount; ++i) {
+        load(sheetName(i, ".png"));
+    }
+    load("pngFiles/star_burst.png");
+
     LevelManager::getInstance();
     ChallengeManager::getInstance();
     GameManager::getInstance()->incrUserSession();
@@ -64,22 +82,6 @@ bool SplashScene::init() {
     }
 
     SoundManager::getInstance()->preloadSounds();
-
-    loadedCount_ = 0;
-    totalToLoad_ = kTotalToLoad;
-    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
-    const auto load = [this, textures](const std::string& image) {
-        textures->addImageAsync(image, [this, image](engine::Texture2D* texture) {
-            if (texture == nullptr) {
-                unloadable_.push_back(image);
-            }
-            textureLoadedCallBack(texture);
-        });
-    };
-    for (int i = 1; i <= kSheetCount; ++i) {
-        load(sheetName(i, ".png"));
-    }
-    load("pngFiles/star_burst.png");
     return true;
 }
 

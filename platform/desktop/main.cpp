@@ -20,6 +20,7 @@
 #include "engine/backend/sdl/WindowPicture.h"
 #include "engine/backend/web/LitehtmlWebEngine.h"
 #include "engine/render/Image.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
@@ -183,7 +184,13 @@ int run(const DesktopOptions& options, TerminationWatch& watch) {
         tearDown();
         return 1;
     }
-    engine::AudioEngine::setBackend(std::make_unique<engine::SdlAudio>());
+    // Sounds load on a thread of their own; their answers come on the main thread.
+    auto audio = std::make_unique<engine::SdlAudio>();
+    audio->setMainThreadPoster(
+        [scheduler = engine::Director::getInstance()->getScheduler()](std::function<void()> work) {
+            scheduler->performFunctionInMainThread(std::move(work));
+        });
+    engine::AudioEngine::setBackend(std::move(audio));
     engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::CurlHttpTransport>(
         engine::CurlHttpTransport::Options{appConfig().caFile}));
     engine::setWebEngine(std::make_unique<engine::LitehtmlWebEngine>());

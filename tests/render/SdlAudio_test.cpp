@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/services/FileUtils.h"
 #include "tests/engine/services/TempDir.h"
@@ -94,6 +100,85 @@ TEST_F(SdlAudioTest, StopAllSilencesAndEndLetsPlayingStartAfresh) {
     const int after = audio.play2d(kEffect, true, 1.0f);
     EXPECT_GT(after, first) << "ids are never reused";
     EXPECT_EQ(audio.playingCount(), 1);
+}
+
+// Loading on the loader thread, answered through a main-thread queue of the
+// test's own, as the desktop game's scheduler does.
+class SdlAudioLoader : public SdlAudioTest {
+  protected:
+    void SetUp() override {
+        SdlAudioTest::SetUp();
+        audio.setMainThreadPoster([this](std::function<void()> work) {
+            const std::lock_guard lock(mutex);
+            posted.push_back(std::move(work));
+        });
+    }
+    // Runs what was posted so far.
+    void runPosted() {
+        std::vector<std::function<void()>> work;
+        {
+            const std::lock_guard lock(mutex);
+            work.swap(posted);
+        }
+        for (auto& function : work) {
+            function();
+        }
+    }
+    // Runs what is posted until `answered` says so (or ten seconds pass).
+    void runPostedUntil(const std::function<bool()>& answered) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!answered() && std::chrono::steady_clock::now() < giveUp) {
+            runPosted();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::mutex mutex;
+    std::vector<std::function<void()>> posted;
+};
+
+TEST_F(SdlAudioLoader, PreloadsAreAnsweredLaterOnTheMainThread) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::pair<std::string, bool>> answers;
+    for (const char* file : {kEffect, "soundFiles/none.mp3", kOtherEffect, "garbage.mp3"}) {
+        audio.preload(file, [&, file](bool loaded) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            answers.emplace_back(file, loaded);
+        });
+    }
+    EXPECT_TRUE(answers.empty()) << "nothing answered at once";
+    runPostedUntil([&] { return answers.size() == 4; });
+    EXPECT_EQ(answers, (std::vector<std::pair<std::string, bool>>{{kEffect, true},
+                                                                  {"soundFiles/none.mp3", false},
+                                                                  {kOtherEffect, true},
+                                                                  {"garbage.mp3", false}}));
+    EXPECT_GE(audio.play2d(kEffect, false, 1.0f), 0) << audio.lastError();
+}
+
+// The game may play an effect before its preload was answered: the play
+// waits for it rather than stay silent.
+TEST_F(SdlAudioLoader, APlayWhileTheEffectLoadsWaitsForIt) {
+    bool answered = false;
+    audio.preload(kOtherEffect, [&answered](bool) { answered = true; });
+    EXPECT_GE(audio.play2d(kOtherEffect, true, 1.0f), 0) << audio.lastError();
+    EXPECT_EQ(audio.playingCount(), 1);
+    EXPECT_GE(audio.play2d(kEffect, true, 1.0f), 0) << "never preloaded";
+    EXPECT_EQ(audio.playingCount(), 2);
+    runPostedUntil([&answered] { return answered; });
+    EXPECT_TRUE(answered);
+}
+
+// Ending while effects load lets the loader finish the file in hand and
+// drops the answers still owed; what was posted does nothing afterwards.
+TEST_F(SdlAudioLoader, EndingWhileEffectsLoadIsSafe) {
+    int answers = 0;
+    for (int i = 0; i < 8; ++i) {
+        audio.preload(i % 2 == 0 ? kEffect : kOtherEffect, [&answers](bool) { ++answers; });
+    }
+    audio.end();
+    runPosted();
+    EXPECT_EQ(answers, 0);
+    EXPECT_GE(audio.play2d(kEffect, false, 1.0f), 0) << "the device opens again";
 }
 
 }  // namespace

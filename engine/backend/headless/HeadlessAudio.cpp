@@ -37,6 +37,9 @@ void HeadlessAudio::end() {
 void HeadlessAudio::record(Call call, const std::string& path, bool loop, float volume,
                            int playId) {
     events_.push_back({call, path, loop, volume, playId});
+    if (observer_) {
+        observer_(events_.back());
+    }
 }
 
 std::vector<std::string> HeadlessAudio::playedPaths() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,17 @@ class HeadlessAudio : public AudioBackend {
     std::vector<std::string> playedPaths() const;
     bool isPaused() const { return paused_; }
     void clear() { events_.clear(); }
+    // Told of each event as it is recorded (a test looking at the moment of a call).
+    void setObserver(std::function<void(const Event&)> observer) {
+        observer_ = std::move(observer);
+    }
 
   private:
     void record(Call call, const std::string& path = {}, bool loop = false, float volume = 0.0f,
                 int playId = -1);
 
     std::vector<Event> events_;
+    std::function<void(const Event&)> observer_;
     int nextPlayId_ = 1;
     bool paused_ = false;
 };

@@ -4,6 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
 
 #include "engine/services/FileUtils.h"
 
@@ -15,7 +21,100 @@ constexpr int kSampleRate = 44100;
 constexpr int kChannelsAtStart = 16;
 constexpr int kBufferFrames = 1024;
 
+// Opens the device; false with the reason in `error` when it cannot.
+bool openMixer(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+        error = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannelsAtStart);
+    return true;
+}
+
+// A whole file decoded for the open device; null with the reason in `error`.
+Mix_Chunk* decodeChunk(const std::vector<uint8_t>& bytes, const std::string& path,
+                       std::string& error) {
+    if (bytes.empty()) {
+        error = "no such file: " + path;
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (chunk == nullptr) {
+        error = Mix_GetError();
+    }
+    return chunk;
+}
+
 }  // namespace
+
+// The loader thread and what it shares with the main thread (all of it
+// guarded by the mutex). It opens the device with its first job, unless the
+// device is open already.
+struct SdlAudio::Loader {
+    struct Job {
+        std::string path;
+        std::string fullPath;  // resolved on the main thread: FileUtils is main-thread only
+    };
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<Job> jobs;
+    bool busy = false;
+    std::vector<Loaded> loaded;
+    DeviceState device = DeviceState::Unknown;
+    std::string deviceError;
+    bool stopping = false;
+    std::thread thread;
+
+    void run(const Poster& poster, const std::function<void()>& deliver) {
+        std::unique_lock lock(mutex);
+        while (true) {
+            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            if (stopping) {
+                return;
+            }
+            const Job job = std::move(jobs.front());
+            jobs.pop_front();
+            busy = true;
+            const DeviceState before = device;
+            lock.unlock();
+            Loaded result{job.path, nullptr, {}};
+            std::string error;
+            DeviceState opened = before;
+            if (before == DeviceState::Unknown) {
+                opened = openMixer(error) ? DeviceState::Open : DeviceState::Failed;
+            }
+            if (opened == DeviceState::Open) {
+                std::ifstream in(job.fullPath, std::ios::binary);
+                const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                                 std::istreambuf_iterator<char>()};
+                result.chunk = decodeChunk(bytes, job.path, result.error);
+            }
+            lock.lock();
+            if (before == DeviceState::Unknown) {
+                device = opened;
+                deviceError = error;
+            }
+            if (device == DeviceState::Failed) {
+                result.error = deviceError;
+            }
+            loaded.push_back(std::move(result));
+            busy = false;
+            idle.notify_all();
+            lock.unlock();
+            poster(deliver);
+            lock.lock();
+        }
+    }
+};
 
 SdlAudio::~SdlAudio() {
     end();
@@ -25,50 +124,116 @@ bool SdlAudio::openDevice() {
     if (open_ || deviceFailed_) {
         return open_;
     }
-    deviceFailed_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        lastError_ = SDL_GetError();
-        return false;
-    }
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
-        lastError_ = Mix_GetError();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    Mix_AllocateChannels(kChannelsAtStart);
-    deviceFailed_ = false;
-    open_ = true;
+    deviceFailed_ = !openMixer(lastError_);
+    open_ = !deviceFailed_;
     paused_ = false;
-    return true;
+    return open_;
+}
+
+void SdlAudio::startLoading(const std::string& path) {
+    if (!loader_) {
+        loader_ = std::make_shared<Loader>();
+        loader_->device = open_ ? DeviceState::Open : DeviceState::Unknown;
+        auto deliver = [this, alive = std::weak_ptr<Loader>(loader_)] {
+            if (alive.lock()) {
+                takeLoaded(false);
+            }
+        };
+        loader_->thread = std::thread([loader = loader_.get(), poster = poster_, deliver] {
+            loader->run(poster, deliver);
+            // SDL keeps per-thread data (its error text) that only its own threads free.
+            SDL_TLSCleanup();
+        });
+    }
+    {
+        const std::lock_guard lock(loader_->mutex);
+        loader_->jobs.push_back({path, FileUtils::getInstance()->fullPathForFilename(path)});
+    }
+    loader_->wake.notify_one();
+}
+
+// Takes over what the loader finished: the device's state, the effects and
+// the answers owed. With `wait`, first waits until it has nothing left to do.
+void SdlAudio::takeLoaded(bool wait) {
+    if (!loader_) {
+        return;
+    }
+    std::vector<Loaded> loaded;
+    {
+        std::unique_lock lock(loader_->mutex);
+        if (wait) {
+            loader_->idle.wait(lock, [this] { return loader_->jobs.empty() && !loader_->busy; });
+        }
+        loaded.swap(loader_->loaded);
+        if (!open_ && !deviceFailed_ && loader_->device != DeviceState::Unknown) {
+            open_ = loader_->device == DeviceState::Open;
+            deviceFailed_ = !open_;
+            paused_ = false;
+        }
+    }
+    for (Loaded& effect : loaded) {
+        if (effect.chunk != nullptr) {
+            if (!chunks_.emplace(effect.path, effect.chunk).second) {
+                Mix_FreeChunk(effect.chunk);
+            }
+        } else {
+            lastError_ = effect.error;
+        }
+        const auto waiting = answers_.find(effect.path);
+        if (waiting == answers_.end()) {
+            continue;
+        }
+        const std::vector<std::function<void(bool)>> answers = std::move(waiting->second);
+        answers_.erase(waiting);
+        for (const auto& answer : answers) {
+            answer(chunks_.contains(effect.path));
+        }
+    }
 }
 
 Mix_Chunk* SdlAudio::load(const std::string& path) {
+    takeLoaded(false);
     if (const auto found = chunks_.find(path); found != chunks_.end()) {
         return found->second;
+    }
+    if (poster_) {
+        if (!answers_.contains(path)) {
+            startLoading(path);
+        }
+        takeLoaded(true);
+        const auto found = chunks_.find(path);
+        return found == chunks_.end() ? nullptr : found->second;
     }
     if (!openDevice()) {
         return nullptr;
     }
     const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
-    if (bytes.empty()) {
-        lastError_ = "no such file: " + path;
-        return nullptr;
+    Mix_Chunk* chunk = decodeChunk(bytes, path, lastError_);
+    if (chunk != nullptr) {
+        chunks_.emplace(path, chunk);
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-    if (chunk == nullptr) {
-        lastError_ = Mix_GetError();
-        return nullptr;
-    }
-    chunks_.emplace(path, chunk);
     return chunk;
 }
 
 void SdlAudio::preload(const std::string& path, std::function<void(bool)> done) {
-    const bool loaded = load(path) != nullptr;
-    if (done) {
-        done(loaded);
+    if (!poster_) {
+        const bool loaded = load(path) != nullptr;
+        if (done) {
+            done(loaded);
+        }
+        return;
+    }
+    takeLoaded(false);
+    if (chunks_.contains(path) || deviceFailed_) {
+        if (done) {
+            poster_([done, loaded = chunks_.contains(path)] { done(loaded); });
+        }
+        return;
+    }
+    const bool asked = answers_.contains(path);
+    answers_[path].push_back(done ? std::move(done) : [](bool) {});
+    if (!asked) {
+        startLoading(path);
     }
 }
 
@@ -104,6 +269,7 @@ int SdlAudio::play2d(const std::string& path, bool loop, float volume) {
 }
 
 void SdlAudio::pauseAll() {
+    takeLoaded(false);
     if (open_) {
         Mix_Pause(-1);
         paused_ = true;
@@ -111,6 +277,7 @@ void SdlAudio::pauseAll() {
 }
 
 void SdlAudio::resumeAll() {
+    takeLoaded(false);
     if (open_) {
         Mix_Resume(-1);
         paused_ = false;
@@ -118,12 +285,30 @@ void SdlAudio::resumeAll() {
 }
 
 void SdlAudio::stopAll() {
+    takeLoaded(false);
     if (open_) {
         Mix_HaltChannel(-1);
     }
 }
 
+// The loader finishes the file in hand and goes; answers still owed are dropped.
+void SdlAudio::stopLoader() {
+    if (!loader_) {
+        return;
+    }
+    {
+        const std::lock_guard lock(loader_->mutex);
+        loader_->stopping = true;
+    }
+    loader_->wake.notify_all();
+    loader_->thread.join();
+    answers_.clear();
+    takeLoaded(false);
+    loader_.reset();
+}
+
 void SdlAudio::end() {
+    stopLoader();
     deviceFailed_ = false;
     if (!open_) {
         return;

@@ -208,7 +208,7 @@ void BM_DecodeEightSheetsOnTheWorkerPool(benchmark::State& state) {
             state.SkipWithError("a sheet did not load");
         }
     }
-    state.counters["workers"] = TextureCache::kWorkerCount;
+    state.counters["workers"] = double(Director::getInstance()->getTextureCache()->getWorkerCount());
     Director::resetInstance();
 }
 BENCHMARK(BM_DecodeEightSheetsOnTheWorkerPool)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +62,28 @@ TEST_F(TextureCacheTest, UnreadableFilesGiveNoTexture) {
     EXPECT_EQ(cache().addImage("broken.png"), nullptr);
     EXPECT_EQ(cache().addImage("missing.png"), nullptr);
     EXPECT_EQ(cache().getTextureCount(), 0u);
+}
+
+// Start-up decodes every sheet at once: a thread per waiting decode, up to
+// the cores there are; the threads stay for later loads.
+TEST_F(TextureCacheTest, DecodesOnAThreadPerWaitingImageUpToTheCores) {
+    EXPECT_EQ(cache().getWorkerCount(), 0u);
+    for (int i = 0; i < 3; ++i) {
+        writeImage("image-" + std::to_string(i) + ".png", 16, 16);
+        cache().addImageAsync("image-" + std::to_string(i) + ".png", [](Texture2D*) {});
+    }
+    EXPECT_EQ(cache().getWorkerCount(), std::min<size_t>(3, TextureCache::availableCores()));
+    runUntilDelivered();
+    cache().addImageAsync("small.png", [](Texture2D*) {});
+    EXPECT_EQ(cache().getWorkerCount(), std::min<size_t>(3, TextureCache::availableCores()));
+    runUntilDelivered();
+    for (int i = 0; i < 40; ++i) {
+        cache().addImageAsync("missing-" + std::to_string(i) + ".png", [](Texture2D*) {});
+        writeImage("more-" + std::to_string(i) + ".png", 4, 4);
+        cache().addImageAsync("more-" + std::to_string(i) + ".png", [](Texture2D*) {});
+    }
+    EXPECT_LE(cache().getWorkerCount(), std::min<size_t>(40, TextureCache::availableCores()));
+    runUntilDelivered();
 }
 
 TEST_F(TextureCacheTest, AsyncCallbacksRunOnTheMainThreadInRequestOrder) {

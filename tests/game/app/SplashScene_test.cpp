@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/app/Director.h"
@@ -10,6 +11,7 @@
 #include "engine/backend/headless/TestDriver.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "game/app/AppDelegate.h"
@@ -86,6 +88,26 @@ TEST_F(SplashSceneTest, StartsTheServicesCountsTheSessionAndPreloadsSounds) {
     EXPECT_EQ(preloads, 16);
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("quillfen.png"),
               nullptr);
+}
+
+// The decodes take longest, so they are under way before the sounds load.
+TEST_F(SplashSceneTest, AsksForEveryImageBeforeTheFirstSoundLoads) {
+    std::optional<size_t> imagesAskedForAtFirstPreload;
+    launch([&imagesAskedForAtFirstPreload] {
+        auto* audio = dynamic_cast<engine::HeadlessAudio*>(engine::AudioEngine::getBackend());
+        ASSERT_NE(audio, nullptr);
+        audio->setObserver(
+            [&imagesAskedForAtFirstPreload](const engine::HeadlessAudio::Event& event) {
+                if (event.call == engine::HeadlessAudio::Call::Preload &&
+                    !imagesAskedForAtFirstPreload) {
+                    imagesAskedForAtFirstPreload =
+                        engine::Director::getInstance()->getTextureCache()->getPendingCount();
+                }
+            });
+    });
+    driver->audio().setObserver({});
+    ASSERT_TRUE(imagesAskedForAtFirstPreload.has_value());
+    EXPECT_EQ(*imagesAskedForAtFirstPreload, 8u);
 }
 
 TEST_F(SplashSceneTest, HandsOverOnlyOnceEveryTextureArrivedAndEverySheetIsRegistered) {
