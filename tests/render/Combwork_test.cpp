@@ -21,6 +21,7 @@
 #include "engine/services/SettingsStore.h"
 #include "tests/engine/services/TempDir.h"
 #include "tests/render/ChildExit.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 
@@ -287,6 +288,51 @@ TEST_F(CombworkTest, TheDesktopRewardVideoDoublesAStagesBeeCoins) {
     const engine::Color4B middle = shot.getPixel(150, 520);
     EXPECT_LT(int(corner.r) + corner.g + corner.b, 150);
     EXPECT_GT(int(middle.r) + middle.g + middle.b, 600);
+}
+
+// A player for whom consent is due meets the consent screen with the legal
+// pages of the data-request site: the reference server on loopback, fetched
+// over HTTPS, painted on the screen's white under the page titles.
+TEST_F(CombworkTest, TheConsentScreenShowsTheDataRequestSitesPages) {
+    testsupport::TestServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->setStorageDirectory(dir.file("data"));
+    store->setBoolForKey("show_terms", true);
+    store->flush();
+    engine::SettingsStore::destroyInstance();
+    dir.write("game.conf",
+              "data_request_site_url = " + server.url() + "\nca_file = " + server.caFile() + "\n");
+    // In real time: the pages come over the network, well within the waits.
+    dir.write("s.txt",
+              "expect terms_accept 30\nwait 4\nscreenshot terms.png\ntap terms_accept\n"
+              "expect accept 5\nwait 4\nscreenshot ad.png\nquit\n");
+    ASSERT_EQ(run("--config game.conf --window 800x1280 --script s.txt"), 0) << errors;
+
+    // Page text in the web view's upper part (its first 260 points, below the
+    // title or the description); "Page not available" would stand in its middle.
+    const auto pageText = [](const engine::Image& shot, int top) {
+        int dark = 0;
+        for (int y = top; y < top + 260; ++y) {
+            for (int x = 60; x < 760; ++x) {
+                const engine::Color4B c = shot.getPixel(x, y);
+                dark += c.r < 130 && c.g < 130 && c.b < 130 ? 1 : 0;
+            }
+        }
+        return dark;
+    };
+    const engine::Image terms = image("terms.png");
+    const engine::Image ad = image("ad.png");
+    ASSERT_EQ(terms.getHeight(), 1280);
+    ASSERT_EQ(ad.getHeight(), 1280);
+    // The web views start at 0.1 H below the top, the ad-consent one 70 further.
+    EXPECT_GT(pageText(terms, 140), 1500) << "the terms page";
+    EXPECT_GT(pageText(ad, 210), 1500) << "the advertising partners page";
+    // Transparent: the page's ground is the screen's white.
+    const engine::Color4B ground = terms.getPixel(64, 960);
+    EXPECT_GT(int(ground.r) + ground.g + ground.b, 750);
+    EXPECT_NE(server.log().find("/license"), std::string::npos) << server.log();
+    EXPECT_NE(server.log().find("/ad_consent"), std::string::npos) << server.log();
 }
 
 TEST_F(CombworkTest, UnreadableConfigFileStopsTheStart) {
