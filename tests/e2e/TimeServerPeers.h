@@ -65,9 +65,11 @@ class CountingTransport : public engine::HttpTransport {
 
     void start(Request request, Done done) override {
         log_->started(request.url);
+        // Counted as finished only once the reply is on its way to the main
+        // thread, so a test that sees nothing under way gets it on the next frame.
         inner_->start(std::move(request), [log = log_, done = std::move(done)](Result result) {
-            log->finished();
             done(std::move(result));
+            log->finished();
         });
     }
 
