@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/backend/curl/CurlHttpTransport.h"
 #include "engine/backend/headless/TestDriver.h"
@@ -51,6 +54,66 @@ std::ostream& operator<<(std::ostream& out, const Progress& progress) {
                << progress.stage;
 }
 
+// What the game hands the network: each request's tag, the bytes the game
+// itself builds for it (request line, its headers, body; the transport adds
+// Host, Content-Length and TLS on top) and the reply body.
+class TrafficLog {
+  public:
+    struct Exchange {
+        std::string tag;
+        std::string body;
+        size_t requestBytes = 0;
+        size_t replyBytes = 0;
+    };
+
+    void add(Exchange exchange) {
+        const std::lock_guard lock(mutex_);
+        exchanges_.push_back(std::move(exchange));
+    }
+    void replied(size_t index, size_t bytes) {
+        const std::lock_guard lock(mutex_);
+        exchanges_[index].replyBytes = bytes;
+    }
+    [[nodiscard]] size_t size() const {
+        const std::lock_guard lock(mutex_);
+        return exchanges_.size();
+    }
+    [[nodiscard]] std::vector<Exchange> since(size_t first) const {
+        const std::lock_guard lock(mutex_);
+        return {exchanges_.begin() + std::ptrdiff_t(first), exchanges_.end()};
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<Exchange> exchanges_;
+};
+
+class TrafficTransport : public engine::HttpTransport {
+  public:
+    TrafficTransport(std::unique_ptr<engine::HttpTransport> inner, std::shared_ptr<TrafficLog> log)
+        : inner_(std::move(inner)), log_(std::move(log)) {}
+
+    void start(Request request, Done done) override {
+        const std::string path = request.url.substr(request.url.find('/', 8));
+        size_t bytes = (request.type == engine::HttpRequest::Type::POST ? 5 : 4) + path.size() +
+                       std::string_view(" HTTP/1.1\r\n\r\n").size() + request.body.size();
+        for (const std::string& header : request.headers) {
+            bytes += header.size() + 2;
+        }
+        const size_t index = log_->size();
+        log_->add({request.tag, {request.body.begin(), request.body.end()}, bytes, 0});
+        inner_->start(std::move(request),
+                      [log = log_, index, done = std::move(done)](Result result) {
+                          log->replied(index, result.data.size());
+                          done(std::move(result));
+                      });
+    }
+
+  private:
+    std::unique_ptr<engine::HttpTransport> inner_;
+    std::shared_ptr<TrafficLog> log_;
+};
+
 class CloudSaveTwoInstalls : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -77,8 +140,10 @@ class CloudSaveTwoInstalls : public ::testing::Test {
         options.onReset = resetGameServices;
         options.makeHttpTransport = [this] {
             return std::make_unique<CountingTransport>(
-                std::make_unique<engine::CurlHttpTransport>(
-                    engine::CurlHttpTransport::Options{server.caFile()}),
+                std::make_unique<TrafficTransport>(
+                    std::make_unique<engine::CurlHttpTransport>(
+                        engine::CurlHttpTransport::Options{server.caFile()}),
+                    traffic),
                 log);
         };
         options.makeApplication = [dataDir] {
@@ -188,6 +253,7 @@ class CloudSaveTwoInstalls : public ::testing::Test {
     testsupport::TestServer server;
     AppConfig savedConfig;
     std::shared_ptr<RequestLog> log;
+    std::shared_ptr<TrafficLog> traffic = std::make_shared<TrafficLog>();
     std::unique_ptr<engine::TestDriver> driver;
     TempDir first;
     TempDir second;
@@ -226,3 +292,42 @@ TEST_F(CloudSaveTwoInstalls, ProgressOnTheFirstInstallAppearsOnTheSecond) {
 }
 
 }  // namespace
+
+// Twenty stages in a row once logged in: one upload for each change of the
+// progress (each bee coin, each advance), each carrying that change, no
+// request of any other kind, and the server holding the final state. The
+// figures go to the test's output for the notes.
+TEST_F(CloudSaveTwoInstalls, TwentyStagesUploadEachChangeOnce) {
+    ASSERT_NO_FATAL_FAILURE(startInstall(first.path()));
+    ASSERT_NO_FATAL_FAILURE(logInFromTheHomeScreen());
+    const size_t before = traffic->size();
+    const auto state = [] {
+        const Progress progress = localProgress();
+        return "\"coins\":" + std::to_string(progress.coins) + ",\"lvl\":[" +
+               std::to_string(progress.level) + "," + std::to_string(progress.stage) + "]";
+    };
+    for (int stage = 0; stage < 20; ++stage) {
+        ASSERT_NO_FATAL_FAILURE(playFrontierStage(false));
+    }
+    ASSERT_EQ(localProgress(), (Progress{localProgress().coins, 1, 8}));
+
+    const std::vector<TrafficLog::Exchange> sent = traffic->since(before);
+    size_t requestBytes = 0;
+    size_t replyBytes = 0;
+    std::string previous;
+    for (const TrafficLog::Exchange& exchange : sent) {
+        ASSERT_EQ(exchange.tag, "write") << exchange.body;
+        const std::string body =
+            exchange.body.substr(0, exchange.body.find(",\"lastUpdatedtime\""));
+        EXPECT_NE(body, previous) << "an upload without a change";
+        EXPECT_EQ(exchange.replyBytes, 2u) << "not accepted ({}): " << exchange.body;
+        previous = body;
+        requestBytes += exchange.requestBytes;
+        replyBytes += exchange.replyBytes;
+    }
+    ASSERT_FALSE(sent.empty());
+    EXPECT_NE(sent.back().body.find(state()), std::string::npos)
+        << sent.back().body << " is not " << state();
+    std::printf("20 stages: %zu uploads, %zu bytes sent (%zu per upload), %zu reply bytes\n",
+                sent.size(), requestBytes, requestBytes / sent.size(), replyBytes);
+}
