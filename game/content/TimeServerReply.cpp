@@ -4,11 +4,7 @@
 
 #include <rapidjson/document.h>
 
-namespace {
-
-constexpr size_t kMaxDigits = 19;
-
-}  // namespace
+#include "game/content/TimeStamp.h"
 
 std::optional<int32_t> parseTimeServerReply(std::string_view body) {
     rapidjson::Document doc;
@@ -20,20 +16,13 @@ std::optional<int32_t> parseTimeServerReply(std::string_view body) {
         return std::nullopt;
     }
     const rapidjson::Value& text = doc["dateString"];
-    const std::string_view digits(text.GetString(), text.GetStringLength());
-    if (digits.empty() || digits.size() > kMaxDigits) {
+    const std::optional<uint64_t> value =
+        parseTimeStamp(std::string_view(text.GetString(), text.GetStringLength()));
+    if (!value) {
         return std::nullopt;
     }
-    // Nineteen digits always fit 64 bits unsigned.
-    uint64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + uint64_t(c - '0');
-    }
-    if (value > uint64_t(std::numeric_limits<int32_t>::max())) {
+    if (*value > uint64_t(std::numeric_limits<int32_t>::max())) {
         return std::nullopt;
     }
-    return int32_t(value);
+    return int32_t(*value);
 }

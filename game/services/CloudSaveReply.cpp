@@ -2,9 +2,9 @@
 
 #include <rapidjson/document.h>
 
-namespace {
+#include "game/content/TimeStamp.h"
 
-constexpr size_t kMaxTimeStampDigits = 19;
+namespace {
 
 const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
     const auto found = object.FindMember(name);
@@ -12,21 +12,6 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
 }
 
 }  // namespace
-
-std::optional<uint64_t> parseTimeStamp(std::string_view digits) {
-    if (digits.empty() || digits.size() > kMaxTimeStampDigits) {
-        return std::nullopt;
-    }
-    // Nineteen digits always fit 64 bits unsigned.
-    uint64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + uint64_t(c - '0');
-    }
-    return value;
-}
 
 bool isCampaignProgress(const SavedLevel& saved, std::span<const int> stagesPerLevel) {
     const auto levels = int(stagesPerLevel.size());

@@ -42,7 +42,3 @@ std::optional<CloudSaveReply> parseCloudSaveReply(std::string_view body,
 // Whether the game could have stored this progress with this campaign: a
 // stage that exists, or one past the last level with stage 0.
 bool isCampaignProgress(const SavedLevel& saved, std::span<const int> stagesPerLevel);
-
-// A time stamp of 1 to 19 decimal digits (seconds since 1970); nothing for
-// any other text.
-std::optional<uint64_t> parseTimeStamp(std::string_view digits);

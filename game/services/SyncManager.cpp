@@ -17,6 +17,7 @@
 #include "game/app/PlatformPort.h"
 #include "game/content/ChallengeManager.h"
 #include "game/content/LevelManager.h"
+#include "game/content/TimeStamp.h"
 #include "game/services/CloudSaveReply.h"
 #include "game/services/CloudSaveRequests.h"
 
