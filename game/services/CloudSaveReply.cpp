@@ -34,10 +34,11 @@ std::optional<CloudSaveReply> parseCloudSaveReply(std::string_view body,
     reply.hasMembers = !doc.ObjectEmpty();
 
     if (const rapidjson::Value* force = member(doc, "forceUpdateProgress");
-        force && force->IsBool()) {
+        force != nullptr && force->IsBool()) {
         reply.forceUpdateProgress = force->GetBool();
     }
-    if (const rapidjson::Value* time = member(doc, "lastUpdatedtime"); time && time->IsString()) {
+    if (const rapidjson::Value* time = member(doc, "lastUpdatedtime");
+        time != nullptr && time->IsString()) {
         const std::string_view text(time->GetString(), time->GetStringLength());
         if (const std::optional<uint64_t> value = parseTimeStamp(text)) {
             reply.lastUpdatedTime = value;
@@ -45,11 +46,12 @@ std::optional<CloudSaveReply> parseCloudSaveReply(std::string_view body,
         }
     }
     if (const rapidjson::Value* coins = member(doc, "coins");
-        coins && coins->IsInt() && coins->GetInt() >= 0) {
+        coins != nullptr && coins->IsInt() && coins->GetInt() >= 0) {
         reply.coins = coins->GetInt();
     }
-    if (const rapidjson::Value* lvl = member(doc, "lvl");
-        lvl && lvl->IsArray() && lvl->Size() == 2 && (*lvl)[0].IsInt() && (*lvl)[1].IsInt()) {
+    if (const rapidjson::Value* lvl = member(doc, "lvl"); lvl != nullptr && lvl->IsArray() &&
+                                                          lvl->Size() == 2 && (*lvl)[0].IsInt() &&
+                                                          (*lvl)[1].IsInt()) {
         const SavedLevel saved{(*lvl)[0].GetInt(), (*lvl)[1].GetInt()};
         if (isCampaignProgress(saved, stagesPerLevel)) {
             reply.lvl = saved;

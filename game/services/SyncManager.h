@@ -39,8 +39,8 @@ class SyncManager {
     SyncManager& operator=(const SyncManager&) = delete;
 
     // The social-network id of the logged-in player; empty when not logged in.
-    virtual std::string getFBID() const { return fbId_; }
-    bool isFBLogined() const { return !fbId_.empty(); }
+    [[nodiscard]] virtual std::string getFBID() const { return fbId_; }
+    [[nodiscard]] bool isFBLogined() const { return !fbId_.empty(); }
     // Takes the id of a player who just logged in and stores it under "fb_id".
     void setFBId(const std::string& id);
 
