@@ -20,8 +20,8 @@ void layoutAndPaint(engine::WebPage& page, int width, int height, engine::Image&
     if (page.contentWidth() < width || page.contentHeight() < 0) {
         std::abort();
     }
-    volatile size_t sink = page.linkAt(width / 2, 8).size() +
-                           page.linkAt(width / 3, page.contentHeight() / 2).size();
+    volatile size_t sink =
+        page.linkAt(width / 2, 8).size() + page.linkAt(width / 3, page.contentHeight() / 2).size();
     (void)sink;
     page.paint(target, 0, float(target.getWidth()) / float(width), false);
     page.paint(target, float(page.contentHeight()) / 2, 0.5f, true);

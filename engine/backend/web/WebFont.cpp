@@ -4,6 +4,13 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// Cairo cannot make glyphs of 65536 pixels and more, and what it made on the
+// way is never freed; text that large is not text a page can show anyway.
+constexpr double kMaxSizePx = 16384;
+
+}  // namespace
 
 std::string WebFont::firstFamily(const std::string& families) {
     const std::string first = families.substr(0, families.find(','));
@@ -17,7 +24,7 @@ std::string WebFont::firstFamily(const std::string& families) {
 
 WebFont::WebFont(const std::string& families, int sizePx, int weight, bool italic,
                  unsigned int decoration)
-    : size_(std::max(1, sizePx)), decoration_(decoration) {
+    : size_(std::clamp(double(sizePx), 1.0, kMaxSizePx)), decoration_(decoration) {
     face_ = cairo_toy_font_face_create(
         firstFamily(families).c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
         weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
@@ -54,6 +61,12 @@ int WebFont::widthOf(const char* text) const {
 }
 
 void WebFont::draw(cairo_t* cr, const char* text, double x, double y) const {
+    double across = 0;
+    double drawnSize = size_;
+    cairo_user_to_device_distance(cr, &across, &drawnSize);
+    if (std::hypot(across, drawnSize) > kMaxSizePx) {
+        return;
+    }
     cairo_set_font_face(cr, face_);
     cairo_set_font_size(cr, size_);
     cairo_set_font_options(cr, options_);

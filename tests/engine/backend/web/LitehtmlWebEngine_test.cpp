@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/render/Image.h"
 
@@ -102,6 +103,22 @@ TEST_F(LitehtmlWebEngineTest, ALineBreakStartsANewLine) {
     auto twoLines =
         page("<body style='margin:0'><p style='margin:0; font-size:10px'>one<br>two</p>");
     EXPECT_GT(twoLines->contentHeight(), oneLine->contentHeight() * 3 / 2);
+}
+
+TEST_F(LitehtmlWebEngineTest, TextInAGiantFontIsLeftOutAndTheRestOfThePageStillPaints) {
+    // Cairo cannot make glyphs of 65536 px and leaks what it made trying (the sanitizer build
+    // sees it): 200000 px asked, or 1000 px painted 72 times larger.
+    for (const auto& [size, scale] : {std::pair{200000, 1.0f}, std::pair{1000, 72.0f}}) {
+        auto made =
+            page("<body style='margin:0'><p style='margin:0; font-size:" + std::to_string(size) +
+                     "px'>Huge</p>"
+                     "<div style='height:4px; background:#0000ff'></div></body>",
+                 1, 1);
+        ASSERT_GT(made->contentHeight(), 4);
+        const auto top = float(made->contentHeight() - 4);
+        const Image image = painted(*made, 8, 8, top, scale);
+        expectColour(image, 0, 0, {0, 0, 255, 255});
+    }
 }
 
 TEST_F(LitehtmlWebEngineTest, ContentWiderThanTheViewportIsReported) {
