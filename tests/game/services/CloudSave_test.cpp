@@ -2,6 +2,7 @@
 // through the curl transport, on both storage backends: what reaches the
 // server's record and what the game takes from it. The exact bytes and the
 // timing rules are in SyncManager_test.cpp.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -78,8 +79,11 @@ class CloudSaveLoopback : public ServiceTest, public ::testing::WithParamInterfa
     }
 
     // The game's cloud save and time server at `url`, through a real transport
-    // that trusts the test server's CA.
-    void pointAt(const std::string& url, const std::string& password) {
+    // that trusts the test server's CA and gives up on an exchange after
+    // `ceilingSec` (short only where the peer never answers: a loaded machine
+    // can be slow to answer).
+    void pointAt(const std::string& url, const std::string& password,
+                 int ceilingSec = engine::HttpTransport::kMaxTotalTimeoutSec) {
         appConfig().timeServerUrl = server->url();
         appConfig().cloudSaveUrl = url;
         appConfig().cloudSaveUser = server->user();
@@ -87,8 +91,9 @@ class CloudSaveLoopback : public ServiceTest, public ::testing::WithParamInterfa
         appConfig().caFile = server->caFile();
         log = std::make_shared<RequestLog>();
         engine::CurlHttpTransport::Options transport{server->caFile()};
-        transport.maxConnectTimeoutSec = 2;
-        transport.maxTotalTimeoutSec = 2;
+        transport.maxConnectTimeoutSec =
+            std::min(ceilingSec, engine::HttpTransport::kMaxConnectTimeoutSec);
+        transport.maxTotalTimeoutSec = ceilingSec;
         engine::HttpClient::getInstance()->setTransport(std::make_unique<CountingTransport>(
             std::make_unique<engine::CurlHttpTransport>(transport), log));
     }
@@ -288,6 +293,7 @@ TEST_P(CloudSaveLoopback, AnUnusableServerChangesNothing) {
         const char* what;
         std::function<std::string()> url;
         std::string password;
+        int ceilingSec = engine::HttpTransport::kMaxTotalTimeoutSec;
     };
     std::shared_ptr<engine::LoopbackSocketServer> hanging;
     const std::vector<Failure> failures = {
@@ -299,14 +305,14 @@ TEST_P(CloudSaveLoopback, AnUnusableServerChangesNothing) {
              hanging = std::make_shared<engine::LoopbackSocketServer>(std::nullopt);
              return "https://127.0.0.1:" + std::to_string(hanging->port());
          },
-         server->password()},
+         server->password(), 2},
     };
     storeOnServer("2000", 321, {1, 2});
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.what);
         SyncManager::destroyInstance();
         storeLocal("1000", 40, {0, 5}, true);
-        pointAt(failure.url(), failure.password);
+        pointAt(failure.url(), failure.password, failure.ceilingSec);
         loadNetworkTime();
         const size_t before = log->count();
         SyncManager::getInstance()->init();
