@@ -5,40 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <string>
 
 #include "ColourDistance.h"
 #include "LookAlikes.h"
-#include "PngFile.h"
-#include "SheetPlist.h"
+#include "SheetFrames.h"
 #include "TilePalette.h"
 
-namespace fs = std::filesystem;
 using namespace artgen;
 using namespace tilepalette;
 
 namespace {
-
-const fs::path kSheets = fs::path(COMBWORK_ASSET_DIR) / "pListFiles";
 
 // A plain spot of the tile's body, in its 180 x 208 source pixels: left of the
 // symbol, at the height where the body's gradient shows the fill itself.
 constexpr int kSpotX = 90 - 64;
 constexpr int kSpotY = 104 + 10;
 
-// The mean colour of the 5 x 5 source pixels around (x, y) of a sheet frame.
-Srgb8 sourceColour(const RgbaImage& sheet, const SheetFrame& frame, int x, int y) {
+// The mean colour of the 5 x 5 pixels around (x, y) of an upright frame.
+Srgb8 meanColour(const RgbaImage& frame, int x, int y) {
     int sum[3] = {0, 0, 0};
     for (int dy = -2; dy <= 2; ++dy) {
         for (int dx = -2; dx <= 2; ++dx) {
-            const int column = x + dx - frame.sourceColorRect.x;
-            const int row = y + dy - frame.sourceColorRect.y;
-            // A rotated frame is stored turned: the upright row runs along the sheet's x.
-            const std::uint8_t* p =
-                frame.rotated ? sheet.pixel(frame.frame.x + row,
-                                            frame.frame.y + frame.frame.width - 1 - column)
-                              : sheet.pixel(frame.frame.x + column, frame.frame.y + row);
+            const std::uint8_t* p = frame.pixel(x + dx, y + dy);
             for (int c = 0; c < 3; ++c) {
                 sum[c] += p[c];
             }
@@ -47,38 +36,22 @@ Srgb8 sourceColour(const RgbaImage& sheet, const SheetFrame& frame, int x, int y
     return {std::uint8_t(sum[0] / 25), std::uint8_t(sum[1] / 25), std::uint8_t(sum[2] / 25)};
 }
 
+std::string tileFrame(int k) {
+    return "hex_" + std::to_string(k) + ".png";
+}
+
 // The body colour of every hex_k.png as the sheets hold it.
 std::array<Srgb8, kTileColourCount> drawnTileColours() {
-    std::array<Srgb8, kTileColourCount> drawn{};
-    std::array<bool, kTileColourCount> found{};
-    for (int sheet = 1; sheet <= 7; ++sheet) {
-        const std::string stem = "game-assets-" + std::to_string(sheet);
-        std::string error;
-        const auto plist = loadSheetPlist(kSheets / (stem + ".plist"), &error);
-        EXPECT_TRUE(plist) << error;
-        if (!plist) {
-            continue;
-        }
-        std::optional<RgbaImage> image;
-        for (const SheetFrame& frame : plist->frames) {
-            for (int k = 0; k < kTileColourCount; ++k) {
-                if (frame.name != "hex_" + std::to_string(k) + ".png") {
-                    continue;
-                }
-                if (!image) {
-                    image = readPng(kSheets / (stem + ".png"), &error);
-                    EXPECT_TRUE(image) << error;
-                    if (!image) {
-                        return drawn;
-                    }
-                }
-                drawn[size_t(k)] = sourceColour(*image, frame, kSpotX, kSpotY);
-                found[size_t(k)] = true;
-            }
-        }
-    }
+    std::vector<std::string> names;
     for (int k = 0; k < kTileColourCount; ++k) {
-        EXPECT_TRUE(found[size_t(k)]) << "hex_" << k << ".png is in no sheet";
+        names.push_back(tileFrame(k));
+    }
+    const auto frames = loadSheetFrames(names);
+    std::array<Srgb8, kTileColourCount> drawn{};
+    for (int k = 0; k < kTileColourCount; ++k) {
+        if (auto found = frames.find(tileFrame(k)); found != frames.end()) {
+            drawn[size_t(k)] = meanColour(found->second, kSpotX, kSpotY);
+        }
     }
     return drawn;
 }

@@ -2,6 +2,7 @@
 #include "CoinDrawing.h"
 #include "Look.h"
 #include "Motion.h"
+#include "TileFace.h"
 
 namespace artgen {
 
@@ -44,13 +45,42 @@ double numberSize(int level) {
     return level + 1 >= 10 ? 136 : 156;
 }
 
-// A soft light under the number keeps the hex's own symbol from showing through it.
+// The row's hex is tile colour `level` shown 1.79x under the emblem, centre on centre;
+// its symbol would show around the lock and the number. The emblem first paints the
+// tile's plain face back over the symbol, fading out a little beyond it.
+constexpr double kHexScale = 1.79;
+// Solid a little past the symbol's reach (its soft edge), then fading out.
+constexpr double kFaceSolidPast = 3;
+constexpr double kFaceFade = 10;
+
+void coverTileSymbol(cairo_t* cr, int level) {
+    cairo_save(cr);
+    cairo_translate(cr, kCx, kCy);
+    cairo_scale(cr, kHexScale, kHexScale);
+    cairo_translate(cr, -kHexFrameWidth / 2.0, -kHexFrameHeight / 2.0);
+    cairo_push_group(cr);
+    paintTileFace(cr, level);
+    cairo_pattern_t* face = cairo_pop_group(cr);
+    cairo_pattern_t* disc = cairo_pattern_create_radial(
+        kSymbolCentreX, kSymbolCentreY, kSymbolReach + kFaceSolidPast, kSymbolCentreX,
+        kSymbolCentreY, kSymbolReach + kFaceSolidPast + kFaceFade);
+    cairo_pattern_add_color_stop_rgba(disc, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(disc, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, face);
+    cairo_mask(cr, disc);
+    cairo_pattern_destroy(disc);
+    cairo_pattern_destroy(face);
+    cairo_restore(cr);
+}
+
+// A soft light under the number lifts it off the tile.
 void numberGlow(cairo_t* cr, double cy) {
     paintSoft(
         cr, [cy](cairo_t* c) { circlePath(c, kCx, cy, 66); }, 14, rgb(255, 250, 210), 0.8);
 }
 
 void drawUnlocked(cairo_t* cr, int level) {
+    coverTileSymbol(cr, level);
     numberGlow(cr, kCy);
     chunkyNumber(cr, numberOf(level), kCx, kCy, numberSize(level), palette::kWhite,
                  palette::kDarkText);
@@ -73,6 +103,7 @@ void drawCheckBadge(cairo_t* cr, double cx, double cy, double r) {
 }
 
 void drawCompleted(cairo_t* cr, int level) {
+    coverTileSymbol(cr, level);
     // Three little stars over the number, and a green check.
     for (int i = 0; i < 3; ++i) {
         double x = kCx + (i - 1) * 52;
@@ -151,6 +182,7 @@ void drawLock(cairo_t* cr, double cx, double cy, double open, double swing,
 }
 
 void drawLocked(cairo_t* cr, int level) {
+    coverTileSymbol(cr, level);
     cairo_translate(cr, kCx, kCy);
     cairo_scale(cr, 1.2, 1.2);
     drawLock(cr, 0, 4, 0, 0, numberOf(level));

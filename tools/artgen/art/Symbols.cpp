@@ -190,11 +190,12 @@ void symbolPath(cairo_t* cr, int k, double cx, double cy, double size) {
             barPath(cr, {cx - s * 0.32, cy - s * 0.62}, {cx - s * 0.32, cy + s * 0.62}, w * 1.05);
             barPath(cr, {cx + s * 0.32, cy - s * 0.62}, {cx + s * 0.32, cy + s * 0.62}, w * 1.05);
             break;
-        case 18:  // clover: four round petals
+        case 18:  // clover: four round petals about a closed heart
             for (int i = 0; i < 4; ++i) {
                 double a = radians(45 + 90 * i);
                 circlePath(cr, cx + std::cos(a) * s * 0.4, cy + std::sin(a) * s * 0.4, s * 0.36);
             }
+            circlePath(cr, cx, cy, s * 0.2);
             break;
         default:  // 19: sun, a dot with eight short rays
             circlePath(cr, cx, cy, s * 0.34);

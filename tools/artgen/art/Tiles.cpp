@@ -5,6 +5,7 @@
 #include "Look.h"
 #include "Symbols.h"
 #include "TileColours.h"
+#include "TileFace.h"
 
 namespace artgen {
 
@@ -27,24 +28,27 @@ void hexRingPath(cairo_t* cr, double outer, double inner, double cx = kCx, doubl
     roundedPolygonPath(cr, pts, kCorner * inner / outer);
 }
 
-// The symbol: a bold white shape edged in the tile's own dark colour, big enough that
-// the pieces can be told apart by shape alone (colour-blind players, a grey screen).
+// The symbol: cut deep into the tile in a dark tone of its own fill, with a crisp light
+// lip around the cut and the cut's upper wall in shadow. Dark on the bright body is a
+// strong step in lightness, so the pieces are told apart by shape alone (colour-blind
+// players, a grey screen); and the tile's centre stays dark enough for a white number
+// with its outline (the current stage cell) to read on it.
 constexpr double kSymbolSize = 96;
-constexpr double kSymbolEdge = 10;
+constexpr double kSymbolLip = 6;
+constexpr double kSymbolDepth = 0.6;
 
 void tileSymbol(cairo_t* cr, int k, Rgb fill) {
-    auto symbol = [k](cairo_t* c) { symbolPath(c, k, kCx, kCy + 4, kSymbolSize); };
-    paintSoft(cr, symbol, 2.5, darker(fill, 0.7), 0.5, 0, 4);
-    strokeShape(cr, symbol, kSymbolEdge, darker(fill, 0.62));
-    fillShape(cr, symbol, palette::kWhite);
+    auto symbol = [k](cairo_t* c) {
+        symbolPath(c, k, kSymbolCentreX, kSymbolCentreY, kSymbolSize);
+    };
+    strokeShape(cr, symbol, kSymbolLip, lighter(fill, 0.5), 0.9);
+    fillShape(cr, symbol, darker(fill, kSymbolDepth));
+    paintInnerShadow(cr, symbol, 2.5, darker(fill, 0.85), 0.8, 0, 4);
 }
 
 void drawTile(cairo_t* cr, int k) {
-    Rgb fill = tileFill(k);
-    glossyHex(cr, kCx, kCy, kBodyRadius, kCorner, fill);
-    tileSymbol(cr, k, fill);
-    // A small bright glint where the light hits.
-    sparkle(cr, 52, 58, 20, 0.75);
+    paintTileFace(cr, k);
+    tileSymbol(cr, k, tileFill(k));
 }
 
 // Blocked cell: grey stone with speckles and a crack, matte.
@@ -142,6 +146,12 @@ void drawStageComplete(cairo_t* cr) {
 }
 
 }  // namespace
+
+void paintTileFace(cairo_t* cr, int k) {
+    glossyHex(cr, kCx, kCy, kBodyRadius, kCorner, tileFill(k));
+    // A small bright glint where the light hits.
+    sparkle(cr, 52, 58, 20, 0.75);
+}
 
 void addTileFrames(FrameCatalog& catalog) {
     for (int k = 0; k < kTileColourCount; ++k) {
