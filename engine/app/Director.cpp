@@ -227,6 +227,10 @@ void Director::drawFrame() {
         return;
     }
     renderQueue_->clear();
+    if (view_) {
+        // Nothing outside the design area can show.
+        renderQueue_->setCullRect({{0, 0}, view_->getDesignResolutionSize()});
+    }
     runningScene_->visit(*renderQueue_, AffineTransform::identity(), false);
     renderQueue_->finish();
     renderer_->render(*renderQueue_);

@@ -18,8 +18,16 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float length() const { return std::sqrt(x * x + y * y); }
@@ -74,6 +82,14 @@ struct Rect {
         const float maxX = std::max(getMaxX(), r.getMaxX());
         const float maxY = std::max(getMaxY(), r.getMaxY());
         return {minX, minY, maxX - minX, maxY - minY};
+    }
+    // The part inside both; zero-sized where they do not overlap.
+    Rect intersectionWithRect(const Rect& r) const {
+        const float minX = std::max(getMinX(), r.getMinX());
+        const float minY = std::max(getMinY(), r.getMinY());
+        const float maxX = std::min(getMaxX(), r.getMaxX());
+        const float maxY = std::min(getMaxY(), r.getMaxY());
+        return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "engine/base/AffineTransform.h"
@@ -15,6 +17,24 @@ inline Quad rectQuad(const AffineTransform& transform, const Rect& rect) {
     quad.topLeft.position = transform.apply({rect.getMinX(), rect.getMaxY()});
     quad.topRight.position = transform.apply({rect.getMaxX(), rect.getMaxY()});
     return quad;
+}
+
+// The smallest rectangle holding every corner of `count` quads (count > 0).
+inline Rect quadsBounds(const Quad* quads, uint32_t count) {
+    float minX = quads[0].bottomLeft.position.x;
+    float maxX = minX;
+    float minY = quads[0].bottomLeft.position.y;
+    float maxY = minY;
+    for (uint32_t q = 0; q < count; ++q) {
+        for (const Vertex* vertex :
+             {&quads[q].bottomLeft, &quads[q].bottomRight, &quads[q].topLeft, &quads[q].topRight}) {
+            minX = std::min(minX, vertex->position.x);
+            maxX = std::max(maxX, vertex->position.x);
+            minY = std::min(minY, vertex->position.y);
+            maxY = std::max(maxY, vertex->position.y);
+        }
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
 inline void setQuadColor(Quad& quad, Color4B color) {

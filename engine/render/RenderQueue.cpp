@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/render/QuadGeometry.h"
+
 namespace engine {
 
 void RenderQueue::clear() {
@@ -88,7 +90,63 @@ void RenderQueue::finish() {
     for (uint32_t i = 0; i < count && !sorted_; ++i) {
         sorted_ = drawOrder_[i] != i;
     }
+    // Culled commands leave gaps in the submitted quads; copying the rest
+    // into drawing order lets the draws around a gap join one batch.
+    if (culling_ && cull()) {
+        sorted_ = true;
+    }
     appendSteps();
+}
+
+bool RenderQueue::cull() {
+    cullStack_.clear();
+    Rect visible = cullRect_;
+    bool none = false;
+    size_t kept = 0;
+    for (const uint32_t index : drawOrder_) {
+        const RenderCommand& command = commands_[index];
+        switch (command.type) {
+            case RenderCommand::Type::BeginClip:
+                cullStack_.push_back({visible, none, {}, false, true});
+                break;
+            case RenderCommand::Type::BeginClipContent: {
+                CullLevel& level = cullStack_.back();
+                level.inStencil = false;
+                if (!command.clip.inverted) {
+                    none = none || !level.hasStencil || !visible.intersectsRect(level.stencil);
+                    if (!none) {
+                        visible = visible.intersectionWithRect(level.stencil);
+                    }
+                }
+                break;
+            }
+            case RenderCommand::Type::EndClip:
+                visible = cullStack_.back().outer;
+                none = cullStack_.back().outerNone;
+                cullStack_.pop_back();
+                break;
+            case RenderCommand::Type::Quads: {
+                if (command.quadCount == 0) {
+                    continue;
+                }
+                const Rect bounds =
+                    quadsBounds(quads_.data() + command.firstQuad, command.quadCount);
+                if (!cullStack_.empty() && cullStack_.back().inStencil) {
+                    CullLevel& level = cullStack_.back();
+                    level.stencil = level.hasStencil ? level.stencil.unionWithRect(bounds) : bounds;
+                    level.hasStencil = true;
+                }
+                if (none || !visible.intersectsRect(bounds)) {
+                    continue;
+                }
+                break;
+            }
+        }
+        drawOrder_[kept++] = index;
+    }
+    const bool culled = kept != drawOrder_.size();
+    drawOrder_.resize(kept);
+    return culled;
 }
 
 namespace {

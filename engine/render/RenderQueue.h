@@ -104,8 +104,9 @@ struct FrameStats {
 //
 // Drawing order: commands are stably sorted by global z-order; a clipping group
 // sorts as one piece at the global z of its clipping node, and its stencil and
-// content are each sorted the same way inside it. Batching: consecutive draws
-// with the same texture, blend and kind become one draw step. Every renderer
+// content are each sorted the same way inside it. Culling (setCullRect) then
+// leaves out what cannot show. Batching: consecutive draws with the same
+// texture, blend and kind become one draw step. Every renderer
 // draws from the same steps, so the headless counts equal the real ones.
 //
 // The queue keeps its storage between frames (clear() keeps capacity), so a
@@ -127,7 +128,17 @@ class RenderQueue {
     float getGlobalZ() const { return globalZ_; }
     void setGlobalZ(float globalZ) { globalZ_ = globalZ; }
 
-    // Sorts and batches; then the getters below describe the frame.
+    // Leaves out of the frame, at finish(), every quad command whose quads lie
+    // wholly outside `rect` (design points), or outside the stencil's quads of
+    // a clipping group it is the content of (an inverted group hides only
+    // inside them, so it culls nothing). Kept across clear(); unset, nothing
+    // is culled.
+    void setCullRect(const Rect& rect) {
+        cullRect_ = rect;
+        culling_ = true;
+    }
+
+    // Sorts, culls and batches; then the getters below describe the frame.
     void finish();
 
     const std::vector<RenderCommand>& getCommands() const { return commands_; }
@@ -135,6 +146,8 @@ class RenderQueue {
     const std::vector<uint32_t>& getDrawOrder() const { return drawOrder_; }
     const std::vector<RenderStep>& getSteps() const { return steps_; }
     const std::vector<Quad>& getQuads() const { return sorted_ ? sortedQuads_ : quads_; }
+    // The quads as submitted, which RenderCommand::firstQuad indexes.
+    const std::vector<Quad>& getSubmittedQuads() const { return quads_; }
     FrameStats getStats() const { return stats_; }
 
   private:
@@ -144,7 +157,17 @@ class RenderQueue {
         uint32_t last;   // inclusive: the EndClip of a group, else == first
     };
 
+    struct CullLevel {
+        Rect outer;       // what the group's stencil is culled by
+        bool outerNone;   // nothing of the enclosing content shows
+        Rect stencil;     // the bounds of the stencil's quads so far
+        bool hasStencil;  // any stencil quads yet
+        bool inStencil;   // the stencil part, not the content
+    };
+
     void sortRange(uint32_t begin, uint32_t end);
+    // Drops culled commands from the drawing order; true when any was.
+    bool cull();
     void emitSorted(SortItem item);
     void appendSteps();
     void appendDraw(const RenderCommand& command);
@@ -154,6 +177,10 @@ class RenderQueue {
     std::vector<uint32_t> openClips_;
     float globalZ_ = 0;
     bool hasGlobalZ_ = false;
+
+    Rect cullRect_;
+    bool culling_ = false;
+    std::vector<CullLevel> cullStack_;
 
     std::vector<uint32_t> drawOrder_;
     std::vector<SortItem> sortScratch_;

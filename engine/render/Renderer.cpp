@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/app/Director.h"
+#include "engine/app/View.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
@@ -44,6 +46,15 @@ void Renderer::applyTexParameters(Texture2D& texture) {
 void Renderer::render(const RenderQueue& queue) {
     lastFrame_ = queue.getStats();
     lastFrame_.issuedDrawCalls = lastFrame_.drawCalls;
+    if (!keepsLastFrame()) {
+        damage_.invalidate();
+    }
+    Rect frame;
+    if (const View* view = Director::getInstance()->getOpenGLView()) {
+        frame.size = view->getDesignResolutionSize();
+    }
+    damage_.update(queue, frame, clearColor_);
+    lastFrame_.damagedShare = damage_.getDamagedShare();
     drawFrame(queue);
     ++frames_;
 }

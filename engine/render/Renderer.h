@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/base/Types.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Texture2D.h"
 
@@ -15,7 +16,9 @@ class Texture2D;
 // The drawing backend. The core fills a RenderQueue each frame and calls
 // render(); a backend draws the queue's steps (already sorted and batched) and
 // owns the pixels of textures. The base counts frames and what each frame
-// drew, so every backend reports the same numbers for the same queue.
+// drew, and works out what changed since the last frame (FrameDamage), so
+// every backend reports the same numbers for the same queue; a backend that
+// keeps its last frame redraws only the damage.
 // Owned by the Director; it must outlive nothing: when it goes, the textures
 // it made lose their handle. Main thread only.
 class Renderer {
@@ -37,6 +40,11 @@ class Renderer {
     uint64_t getFrameCount() const { return frames_; }
     const FrameStats& getLastFrameStats() const { return lastFrame_; }
 
+    // What the last render() changed (design points).
+    const FrameDamage& getDamage() const { return damage_; }
+    // The next frame is drawn whole, as if nothing had been kept.
+    void invalidateFrame() { damage_.invalidate(); }
+
     // Background of every frame.
     void setClearColor(Color4B color) { clearColor_ = color; }
     Color4B getClearColor() const { return clearColor_; }
@@ -52,6 +60,9 @@ class Renderer {
                                      const Rect& changed, const TexParams& params) = 0;
     virtual void releaseTexture(uint64_t handle) = 0;
     virtual void uploadTexParameters(uint64_t handle, const TexParams& params) = 0;
+    // Before the damage is worked out: false when the pixels of the last frame
+    // are gone (the backend keeps none, or had to remake where it keeps them).
+    virtual bool keepsLastFrame() { return false; }
     virtual void drawFrame(const RenderQueue& queue) = 0;
     // The frame being drawn, for drawFrame() to record what it really did.
     FrameStats& currentFrameStats() { return lastFrame_; }
@@ -60,6 +71,7 @@ class Renderer {
     std::unordered_set<Texture2D*> textures_;
     uint64_t frames_ = 0;
     FrameStats lastFrame_;
+    FrameDamage damage_;
     Color4B clearColor_{0, 0, 0, 255};
 };
 

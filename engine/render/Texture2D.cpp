@@ -7,6 +7,12 @@
 
 namespace engine {
 
+uint64_t Texture2D::nextVersion() {
+    // Textures are made and changed on the main thread only.
+    static uint64_t last = 0;
+    return ++last;
+}
+
 RefPtr<Texture2D> Texture2D::createWithImage(const Image& image) {
     if (image.isEmpty()) {
         return nullptr;
@@ -37,6 +43,7 @@ void Texture2D::updateWithImage(const Image& image, const Rect& changed) {
         pixelsWide_ = image.getWidth();
         pixelsHigh_ = image.getHeight();
     }
+    version_ = nextVersion();
     Node::markSceneDirty();
 }
 
@@ -47,6 +54,8 @@ Size Texture2D::getContentSize() const {
 
 void Texture2D::setTexParameters(const TexParams& params) {
     params_ = params;
+    version_ = nextVersion();
+    Node::markSceneDirty();
     if (renderer_) {
         renderer_->applyTexParameters(*this);
     }

@@ -44,6 +44,10 @@ class Texture2D : public Ref {
     void setTexParameters(const TexParams& params);
     const TexParams& getTexParameters() const { return params_; }
 
+    // Changes whenever the pixels or how they are sampled change; never the
+    // same for two textures, even one made where another was freed.
+    uint64_t getVersion() const { return version_; }
+
     // For renderers: their name for the pixels (0 = none).
     uint64_t getBackendHandle() const { return handle_; }
     void setBackendHandle(uint64_t handle) { handle_ = handle; }
@@ -53,10 +57,12 @@ class Texture2D : public Ref {
     friend class Renderer;
     Texture2D() = default;
     ~Texture2D() override;
+    static uint64_t nextVersion();
 
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
     TexParams params_;
+    uint64_t version_ = nextVersion();
     uint64_t handle_ = 0;
     Renderer* renderer_ = nullptr;  // not owned; cleared if the renderer goes first
 };

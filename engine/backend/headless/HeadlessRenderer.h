@@ -8,7 +8,8 @@ namespace engine {
 
 // A renderer with no screen: it keeps no pixels, but takes every frame the
 // core submits and adds up what a real renderer would have drawn (the queue
-// comes sorted and batched by the core, so the numbers are the real ones).
+// comes sorted and batched by the core, so the numbers are the real ones;
+// the damage too, worked out as for a renderer that keeps its frame).
 class HeadlessRenderer : public Renderer {
   public:
     struct Totals {
@@ -30,6 +31,7 @@ class HeadlessRenderer : public Renderer {
                              const Rect& changed, const TexParams& params) override;
     void releaseTexture(uint64_t handle) override;
     void uploadTexParameters(uint64_t handle, const TexParams& params) override;
+    bool keepsLastFrame() override { return true; }
     void drawFrame(const RenderQueue& queue) override;
 
   private:

@@ -7,6 +7,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
 #include "engine/render/Image.h"
+#include "engine/render/QuadGeometry.h"
 
 namespace engine {
 
@@ -152,6 +153,17 @@ void GLRenderer::uploadTexParameters(uint64_t handle, const TexParams& params) {
 
 // --- frames -----------------------------------------------------------------------
 
+bool GLRenderer::keepsLastFrame() {
+    const Size frame = Director::getInstance()->getOpenGLView()->getFrameSize();
+    return hasFrame_ && target_.width() == int(std::lround(frame.width)) &&
+           target_.height() == int(std::lround(frame.height));
+}
+
+// Only the damage is redrawn, each rectangle in a pass of its own: scissored
+// to it, cleared, and every step that reaches into it drawn again; the rest
+// of the kept frame stays as it was. Only colour is cleared: the depth
+// buffer is never used, and each clipping group clears its own stencil bit
+// where it begins.
 void GLRenderer::drawFrame(const RenderQueue& queue) {
     const View* view = Director::getInstance()->getOpenGLView();
     const Size frame = view->getFrameSize();
@@ -159,10 +171,18 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
     const int pixelsHigh = int(std::lround(frame.height));
     issuedDrawCalls_ = 0;
     currentFrameStats().issuedDrawCalls = 0;
+    const FrameDamage& damage = getDamage();
+    if (damage.getRects().empty()) {
+        return;
+    }
     if (!target_.bind(pixelsWide, pixelsHigh)) {
         return;
     }
-    beginFrame(pixelsWide, pixelsHigh, view->getDesignResolutionSize());
+    const Size design = view->getDesignResolutionSize();
+    beginFrame(pixelsWide, pixelsHigh, design);
+    pixelsPerPoint_ = {float(pixelsWide) / design.width, float(pixelsHigh) / design.height};
+    pixelsWide_ = pixelsWide;
+    pixelsHigh_ = pixelsHigh;
 
     const std::vector<Quad>& quads = queue.getQuads();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -170,10 +190,36 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
 
-    for (const RenderStep& step : queue.getSteps()) {
+    if (damage.isWholeFrame()) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawSteps(queue, nullptr);
+    } else {
+        measureSteps(queue);
+        glEnable(GL_SCISSOR_TEST);
+        for (const Rect& rect : damage.getRects()) {
+            const PixelRect pass = toPixels(rect);
+            glScissor(pass.left, pass.bottom, pass.right - pass.left, pass.top - pass.bottom);
+            glClear(GL_COLOR_BUFFER_BIT);
+            drawSteps(queue, &pass);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    hasFrame_ = true;
+    currentFrameStats().issuedDrawCalls = issuedDrawCalls_;
+}
+
+// Every step, or (with a pass) those whose quads reach into it; clip steps
+// always, so that the stencil of each group is right inside the pass.
+void GLRenderer::drawSteps(const RenderQueue& queue, const PixelRect* pass) {
+    const std::vector<RenderStep>& steps = queue.getSteps();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const RenderStep& step = steps[i];
         switch (step.type) {
             case RenderStep::Type::Draw:
-                drawQuads(step.material, step.firstQuad, step.quadCount);
+                if (pass == nullptr || stepPixels_[i].overlaps(*pass)) {
+                    drawQuads(step.material, step.firstQuad, step.quadCount);
+                }
                 break;
             case RenderStep::Type::BeginStencil:
                 beginStencil(step);
@@ -188,9 +234,43 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
     }
     clipStack_.clear();
     applyClipState();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    hasFrame_ = true;
-    currentFrameStats().issuedDrawCalls = issuedDrawCalls_;
+}
+
+// The pixels each draw step can touch.
+void GLRenderer::measureSteps(const RenderQueue& queue) {
+    const std::vector<Quad>& quads = queue.getQuads();
+    const std::vector<RenderStep>& steps = queue.getSteps();
+    stepPixels_.resize(steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const RenderStep& step = steps[i];
+        if (step.type != RenderStep::Type::Draw || step.quadCount == 0) {
+            stepPixels_[i] = {};
+            continue;
+        }
+        stepPixels_[i] = toPixels(quadsBounds(&quads[step.firstQuad], step.quadCount));
+    }
+}
+
+// Design points to the pixels they may touch, one pixel of margin around
+// (rounding), inside the target.
+GLRenderer::PixelRect GLRenderer::toPixels(const Rect& rect) const {
+    // Clamped in floating point first: bounds may be huge (or not a number,
+    // which fmax and fmin drop in favour of the edge).
+    const auto clamped = [](float pixel, int limit) {
+        return std::fmin(std::fmax(pixel, -1.0f), float(limit + 1));
+    };
+    const Vec2 scale = pixelsPerPoint_;
+    PixelRect pixels;
+    pixels.left = std::max(0, int(std::floor(clamped(rect.getMinX() * scale.x, pixelsWide_))) - 1);
+    pixels.bottom =
+        std::max(0, int(std::floor(clamped(rect.getMinY() * scale.y, pixelsHigh_))) - 1);
+    pixels.right =
+        std::min(pixelsWide_, int(std::ceil(clamped(rect.getMaxX() * scale.x, pixelsWide_))) + 1);
+    pixels.top =
+        std::min(pixelsHigh_, int(std::ceil(clamped(rect.getMaxY() * scale.y, pixelsHigh_))) + 1);
+    pixels.right = std::max(pixels.right, pixels.left);
+    pixels.top = std::max(pixels.top, pixels.bottom);
+    return pixels;
 }
 
 void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize) {
@@ -204,8 +284,6 @@ void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize) {
     const Color4B clear = getClearColor();
     glClearColor(float(clear.r) / 255, float(clear.g) / 255, float(clear.b) / 255,
                  float(clear.a) / 255);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     transform_[0] = 2 / designSize.width;
     transform_[1] = 2 / designSize.height;

@@ -18,8 +18,10 @@ namespace engine {
 // bits for ES 2), clipping groups through the stencil buffer, one bit per
 // nesting level (so eight levels; deeper groups draw unclipped inside the
 // eighth). Frames go to an offscreen target the size of the view's frame in
-// pixels, mapped from the view's design size; present() puts the last frame
-// on the window and readPixels() reads it back.
+// pixels, mapped from the view's design size, which keeps them: each frame
+// redraws only its damage (Renderer::getDamage) there, which a window's back
+// buffer could not do (it is undefined after a swap). present() puts the
+// last frame on the window and readPixels() reads it back.
 //
 // Made and used with the window's GL context current; owned by the Director
 // like every renderer, and it must go before the context does.
@@ -50,9 +52,21 @@ class GLRenderer : public Renderer {
                              const Rect& changed, const TexParams& params) override;
     void releaseTexture(uint64_t handle) override;
     void uploadTexParameters(uint64_t handle, const TexParams& params) override;
+    bool keepsLastFrame() override;
     void drawFrame(const RenderQueue& queue) override;
 
   private:
+    // Target pixels, left and bottom inclusive, right and top exclusive.
+    struct PixelRect {
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+        int top = 0;
+        [[nodiscard]] bool overlaps(const PixelRect& other) const {
+            return left < other.right && other.left < right && bottom < other.top &&
+                   other.bottom < top;
+        }
+    };
     enum class ClipPhase : uint8_t { Stencil, Content };
     struct ClipLevel {
         uint32_t depth;  // 1 for an outermost group
@@ -69,6 +83,9 @@ class GLRenderer : public Renderer {
     GLRenderer() = default;
     bool init(std::string& error);
     void beginFrame(int pixelsWide, int pixelsHigh, Size designSize);
+    void drawSteps(const RenderQueue& queue, const PixelRect* pass);
+    void measureSteps(const RenderQueue& queue);
+    [[nodiscard]] PixelRect toPixels(const Rect& rect) const;
     void drawQuads(const Material& material, uint32_t firstQuad, uint32_t quadCount);
     void useProgram(QuadKind kind);
     void setAlphaThreshold(float threshold);
@@ -94,6 +111,10 @@ class GLRenderer : public Renderer {
     std::vector<ClipLevel> clipStack_;
     std::unordered_set<GLuint> liveTextures_;
     uint32_t issuedDrawCalls_ = 0;
+    Vec2 pixelsPerPoint_{1, 1};
+    int pixelsWide_ = 0;
+    int pixelsHigh_ = 0;
+    std::vector<PixelRect> stepPixels_;  // per step of the frame, when redrawing part of it
 };
 
 }  // namespace engine

@@ -118,8 +118,10 @@ void SdlRunLoop::runFrame() {
     const uint64_t drawnBefore = renderer_.getFrameCount();
     director->mainLoop(frameSec);
     const bool drawn = renderer_.getFrameCount() != drawnBefore;
+    // A drawn frame in which nothing changed leaves the window as it is.
+    const bool changed = drawn && !renderer_.getDamage().getRects().empty();
     const bool repaint = view_.consumeNeedsRepaint();
-    if (drawn || repaint) {
+    if (changed || repaint) {
         presentFrame(renderer_, view_, options_.sideGround);
         view_.swapBuffers();
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../HeadlessDirectorTest.h"
+#include "engine/render/QuadGeometry.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
 
@@ -151,6 +152,74 @@ TEST_F(RenderQueueTest, ClearKeepsNothingOfThePreviousFrame) {
     EXPECT_EQ(queue.getCommands().size(), 1u);
     EXPECT_EQ(drawnIds(), std::vector<float>{7});
     EXPECT_EQ(queue.getGlobalZ(), 0);
+}
+
+// Culling: quads of rectangles against a 100 x 100 view.
+class RenderQueueCullTest : public RenderQueueTest {
+  protected:
+    void SetUp() override {
+        RenderQueueTest::SetUp();
+        queue.setCullRect({0, 0, 100, 100});
+    }
+
+    void addAt(Look look, const Rect& rect) {
+        Quad quad = rectQuad(AffineTransform::identity(), rect);
+        quad.bottomRight.texCoords.x = rect.getMinX();  // tells the quads apart
+        queue.addQuad(materialOf(look), quad, nullptr);
+    }
+
+    std::vector<float> drawnLefts() const {
+        std::vector<float> lefts;
+        for (const RenderStep& step : queue.getSteps()) {
+            for (uint32_t q = 0; q < step.quadCount; ++q) {
+                lefts.push_back(queue.getQuads()[step.firstQuad + q].bottomRight.texCoords.x);
+            }
+        }
+        return lefts;
+    }
+};
+
+TEST_F(RenderQueueCullTest, QuadsOutsideTheViewAreLeftOutAndTheirNeighboursJoin) {
+    addAt(Look::TextureA, {10, 10, 10, 10});
+    addAt(Look::TextureB, {150, 10, 10, 10});  // right of the view
+    addAt(Look::TextureA, {-30, 50, 10, 10});  // left of it
+    addAt(Look::TextureA, {95, 95, 10, 10});   // across the corner
+    addAt(Look::TextureA, {100, 40, 5, 5});    // touching the edge
+    queue.finish();
+    EXPECT_EQ(drawnLefts(), (std::vector<float>{10, 95, 100}));
+    EXPECT_EQ(queue.getStats().drawCalls, 1u) << "the culled B no longer splits";
+    EXPECT_EQ(queue.getStats().quads, 3u);
+}
+
+TEST_F(RenderQueueCullTest, ContentOutsideItsStencilIsLeftOutUnlessInverted) {
+    for (const bool inverted : {false, true}) {
+        queue.clear();
+        queue.beginClip({1.0f, inverted}, nullptr);
+        addAt(Look::Solid, {40, 40, 20, 20});
+        queue.beginClipContent();
+        addAt(Look::TextureA, {45, 45, 5, 5});  // inside the stencil
+        addAt(Look::TextureA, {5, 5, 5, 5});    // outside it
+        queue.beginClip({1.0f, false}, nullptr);
+        addAt(Look::Solid, {0, 0, 50, 50});  // a nested stencil overlapping
+        queue.beginClipContent();
+        addAt(Look::TextureB, {55, 45, 2, 2});  // inside the outer, outside the inner
+        addAt(Look::TextureB, {42, 42, 2, 2});  // inside both
+        queue.endClip();
+        queue.endClip();
+        queue.finish();
+        if (inverted) {
+            EXPECT_EQ(drawnLefts(), (std::vector<float>{40, 45, 5, 0, 42})) << "inverted";
+        } else {
+            EXPECT_EQ(drawnLefts(), (std::vector<float>{40, 45, 0, 42}));
+        }
+    }
+}
+
+TEST_F(RenderQueueTest, WithoutACullRectNothingIsCulled) {
+    Quad* quads = queue.addQuads(materialOf(Look::TextureA), 1, nullptr);
+    *quads = rectQuad(AffineTransform::identity(), {5000, 5000, 10, 10});
+    queue.finish();
+    EXPECT_EQ(queue.getStats().quads, 1u);
 }
 
 class SceneDrawingOrderTest : public HeadlessDirectorTest {

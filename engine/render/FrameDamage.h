@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Node;
+class RenderQueue;
+
+// What changed on screen from one drawn frame to the next, worked out from
+// the two frames' render queues: every node's submissions are compared with
+// what the same node submitted last time (quads, texture and its pixels,
+// blend, the clipping around them, and the drawing order). The damage is the
+// union of the old and new rectangles of whatever differs, merged into a few
+// rectangles; every pixel outside them is the same in both frames, so a
+// renderer that keeps its last frame redraws only inside them.
+//
+// Comparing the frames rather than trusting nodes to report their changes
+// means no change can be missed, whatever a node does in draw(). Owned by the
+// Renderer; main thread only.
+class FrameDamage {
+  public:
+    // More rectangles than this are merged until they fit.
+    static constexpr size_t kMaxRects = 4;
+
+    // Compares the finished queue with the last one given. `frame` is the
+    // frame's area in design points; a different area or background than last
+    // time, or the first frame, damages the whole frame.
+    void update(const RenderQueue& queue, const Rect& frame, Color4B background);
+    // The next update damages the whole frame (the pixels kept were lost).
+    void invalidate() { valid_ = false; }
+
+    // The last update's damage, in design points, inside the frame; empty when
+    // nothing changed. A whole-frame damage is one rectangle, the frame.
+    [[nodiscard]] const std::vector<Rect>& getRects() const { return rects_; }
+    [[nodiscard]] bool isWholeFrame() const { return wholeFrame_; }
+    // The damaged part of the frame's area, 0..1.
+    [[nodiscard]] double getDamagedShare() const { return share_; }
+
+  private:
+    // One submission of the frame, in drawing order.
+    struct Entry {
+        uint64_t key;      // who submitted it (node and how many times before)
+        uint64_t content;  // what it looks like (including its clipping)
+        Rect bounds;
+        bool visible;  // has any area
+    };
+
+    void collect(const RenderQueue& queue, std::vector<Entry>& out);
+    void compare();
+    void addDamage(const Rect& rect);
+    void mergeRects();
+    void setWholeFrame();
+
+    std::vector<Entry> previous_;
+    std::vector<Entry> current_;
+    std::unordered_map<uint64_t, uint32_t> previousByKey_;
+    std::unordered_map<const Node*, uint32_t> submissions_;
+    std::vector<uint64_t> clipPath_;
+    std::vector<int32_t> matched_;      // per current entry: its previous index or -1
+    std::vector<uint8_t> kept_;         // per previous entry: unchanged and in order
+    std::vector<uint8_t> keptCurrent_;  // per current entry: the same
+    std::vector<uint32_t> lisTails_;
+    std::vector<int32_t> lisParent_;
+    std::vector<Rect> rects_;
+    Rect frame_;
+    Color4B background_{};
+    bool valid_ = false;
+    bool wholeFrame_ = false;
+    double share_ = 0;
+};
+
+}  // namespace engine
