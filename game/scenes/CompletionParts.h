@@ -17,7 +17,8 @@ class CLabel;
 void addStarBurst(FavoScene& screen);
 
 // The two bouncing title lines: the text of `firstLineKey` (with `extraKerning`)
-// drops in from the top, "kComplete" swells in under it. Returns the second line.
+// drops in from the top, "kComplete" swells in under it; on screens too squat
+// for the second line to clear Continue both go up. Returns the second line.
 CLabel* addCompletionTitle(FavoScene& screen, const std::string& firstLineKey,
                            float extraKerning = 0);
 

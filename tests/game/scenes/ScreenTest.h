@@ -154,6 +154,15 @@ class ScreenTest : public ::testing::Test {
         return nullptr;
     }
 
+    // The node's bounding box in screen points.
+    static engine::Rect worldBox(const engine::Node* node) {
+        const engine::Rect box = node->getBoundingBox();
+        const engine::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
+        const engine::Vec2 high =
+            node->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+        return {low, engine::Size(high.x - low.x, high.y - low.y)};
+    }
+
     static constexpr float kFadeSec = 0.3f;
 
     std::unique_ptr<engine::TestDriver> driver;
