@@ -97,4 +97,17 @@ ScriptRunner::State ScriptRunner::update(float frameSec) {
     return state_;
 }
 
+void ScriptRunner::gameEnded() {
+    if (state_ != State::Running) {
+        return;
+    }
+    if (current_ == commands_.size()) {
+        state_ = State::Finished;
+        return;
+    }
+    state_ = State::Failed;
+    error_ = "the game ended before line " + std::to_string(commands_[current_].line) + " of " +
+             sourceName_ + " was done";
+}
+
 }  // namespace engine

@@ -55,6 +55,11 @@ class ScriptRunner {
     // One step of the current command, before a frame of `frameSec` seconds.
     State update(float frameSec);
 
+    // The game ended on its own (say its leave popup's "exit"): the script is
+    // over when every line has run, and fails naming the line it had reached
+    // when some were left.
+    void gameEnded();
+
     [[nodiscard]] State getState() const { return state_; }
     // Frame time from the last update on in which the script does nothing
     // (the rest of a wait); 0 when it acts on the next frame.

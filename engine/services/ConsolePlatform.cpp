@@ -39,7 +39,10 @@ std::string ConsolePlatform::currentLanguageCode() {
 }
 
 void ConsolePlatform::messageBox(const std::string& message, const std::string& title) {
-    std::cerr << title << ": " << message << '\n';
+    if (!title.empty()) {
+        std::cerr << title << ": ";
+    }
+    std::cerr << message << '\n';
 }
 
 bool ConsolePlatform::openURL(const std::string& /*url*/) {

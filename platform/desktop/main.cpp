@@ -250,6 +250,9 @@ int run(const DesktopOptions& options, TerminationWatch& watch) {
     engine::SdlRunLoop loop(*view, rendererRef, loopOptions);
     loop.run();
     watch.loopEnded();
+    if (scripted) {
+        runner.gameEnded();
+    }
 
     const int code = scripted ? runner.exitCode() : 0;
     if (scripted && code != 0) {

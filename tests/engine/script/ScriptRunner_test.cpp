@@ -233,6 +233,23 @@ TEST_F(ScriptRunnerTest, QuitEndsTheScriptAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(out.file("never.json")));
 }
 
+TEST_F(ScriptRunnerTest, TheGameEndingWithLinesLeftFailsNamingTheLineItHadReached) {
+    ASSERT_TRUE(runner.load("wait 0\nwait 5\nquit"));
+    runner.update(0.1f);  // the first wait is done
+    runner.update(0.1f);  // the second one is under way
+    runner.gameEnded();
+    EXPECT_EQ(runner.getState(), State::Failed);
+    EXPECT_EQ(runner.exitCode(), 1);
+    EXPECT_EQ(runner.getError(), "the game ended before line 2 of script was done");
+
+    // Its last line run, the script is over however the game ends.
+    ASSERT_TRUE(runner.load("wait 0"));
+    runner.update(0.1f);
+    runner.gameEnded();
+    EXPECT_EQ(runner.getState(), State::Finished);
+    EXPECT_EQ(runner.exitCode(), 0);
+}
+
 TEST_F(ScriptRunnerTest, RegisteredCommandsCheckTheirWordsAndRunOverFrames) {
     std::vector<std::string> seen;
     runner.registerCommand(

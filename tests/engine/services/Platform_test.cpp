@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
+
 #include "engine/backend/headless/RecordingPlatform.h"
 #include "engine/services/ConsolePlatform.h"
 
@@ -47,6 +50,17 @@ TEST(Platform, RecorderKeepsMessageBoxesAndURLs) {
                                         "https://example.org/index1.html?app=x"}));
     setPlatform(nullptr);
     EXPECT_EQ(dynamic_cast<RecordingPlatform*>(&platform()), nullptr);
+}
+
+TEST(Platform, TheConsoleEchoesAMessageBoxWithItsTitleIfItHasOne) {
+    ConsolePlatform console;
+    std::ostringstream echoed;
+    std::streambuf* const before = std::cerr.rdbuf(echoed.rdbuf());
+    console.messageBox("Challenges Metadata not exists", "Error!");
+    console.messageBox("Your progress could not be saved", "");
+    std::cerr.rdbuf(before);
+    EXPECT_EQ(echoed.str(),
+              "Error!: Challenges Metadata not exists\nYour progress could not be saved\n");
 }
 
 }  // namespace
