@@ -214,7 +214,8 @@ void BestFitRectManager::place_rect(const engine::Rect& used) {
             ++i;
         }
     }
-    prune_free_list();
+    // The rectangles left before `count` came through the last pruning.
+    pruneFreeRectsFrom(count);
 }
 
 bool BestFitRectManager::split_free_node(engine::Rect freeNode, const engine::Rect& usedNode) {
@@ -240,26 +241,33 @@ bool BestFitRectManager::split_free_node(engine::Rect freeNode, const engine::Re
 }
 
 void BestFitRectManager::prune_free_list() {
-    for (size_t i = 0; i < freeRects_.size(); ++i) {
-        for (size_t j = i + 1; j < freeRects_.size();) {
-            if (is_contained_in(freeRects_[i], freeRects_[j])) {
-                freeRects_.erase(freeRects_.begin() + std::ptrdiff_t(i));
-                j = i + 1;
-                if (i >= freeRects_.size()) {
-                    break;
-                }
-                continue;
-            }
-            if (is_contained_in(freeRects_[j], freeRects_[i])) {
-                freeRects_.erase(freeRects_.begin() + std::ptrdiff_t(j));
-                continue;
-            }
-            ++j;
-        }
-    }
+    pruneFreeRectsFrom(0);
 }
 
-bool BestFitRectManager::is_contained_in(const engine::Rect& a, const engine::Rect& b) {
-    return a.getMinX() >= b.getMinX() && a.getMinY() >= b.getMinY() && a.getMaxX() <= b.getMaxX() &&
-           a.getMaxY() <= b.getMaxY();
+// What comparing every pair in list order leaves: each rectangle that lies
+// inside another goes, and of equal ones the last stays. Deciding on the list
+// as it stands gives the same, because lying inside is transitive, so only the
+// pairs that can hold one another need a look: those with a rectangle at or
+// after `first` (the ones before it lie inside none of one another).
+void BestFitRectManager::pruneFreeRectsFrom(size_t first) {
+    const size_t count = freeRects_.size();
+    dropped_.assign(count, 0);
+    for (size_t k = first; k < count; ++k) {
+        const engine::Rect& later = freeRects_[k];
+        for (size_t m = 0; m < k; ++m) {
+            const engine::Rect& earlier = freeRects_[m];
+            if (is_contained_in(earlier, later)) {
+                dropped_[m] = 1;
+            } else if (is_contained_in(later, earlier)) {
+                dropped_[k] = 1;
+            }
+        }
+    }
+    size_t kept = 0;
+    for (size_t k = 0; k < count; ++k) {
+        if (dropped_[k] == 0) {
+            freeRects_[kept++] = freeRects_[k];
+        }
+    }
+    freeRects_.resize(kept);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -34,7 +35,12 @@ class BestFitRectManager {
     engine::Rect bestFitAlgorithm(int width, int height, int& areaFit, int& shortSideFit) const;
     bool split_free_node(engine::Rect freeNode, const engine::Rect& usedNode);
     void prune_free_list();
-    static bool is_contained_in(const engine::Rect& a, const engine::Rect& b);
+    // Equal rectangles lie inside each other. Inline: the pruning calls it for
+    // every pair it compares.
+    static bool is_contained_in(const engine::Rect& a, const engine::Rect& b) {
+        return a.getMinX() >= b.getMinX() && a.getMinY() >= b.getMinY() &&
+               a.getMaxX() <= b.getMaxX() && a.getMaxY() <= b.getMaxY();
+    }
 
     const std::vector<engine::Rect>& getFreeRects() const { return freeRects_; }
     int getMargin() const { return margin_; }
@@ -59,8 +65,11 @@ class BestFitRectManager {
     bool afterFailure();
     // After a last pass that found no room for some nodes.
     void placeTheHomeless();
+    // Prunes comparing only the pairs that include a rectangle at or after `first`.
+    void pruneFreeRectsFrom(size_t first);
 
     std::vector<engine::Rect> freeRects_;
+    std::vector<char> dropped_;                // scratch of the pruning, kept to save allocations
     std::vector<engine::Node*> nodesToPlace_;  // not owned
     int margin_ = 1;
     bool packingFailed_ = false;

@@ -1,25 +1,31 @@
 // Puzzle play: setting up the largest puzzle of the set and one at the
 // content limits, one frame while a piece is dragged, and the tray packer for
-// 3, 10 and 20 pieces.
+// 3, 10 and 20 pieces and on the trays of the 20 puzzles with the most pieces,
+// beside a plain maximal-rectangles packer.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "game/app/GameManager.h"
 #include "game/content/ContentLimits.h"
 #include "game/play/BestFitRectManager.h"
 #include "game/play/GameScene.h"
 #include "tests/game/HeadlessGame.h"
+#include "tests/game/play/ReferenceTrayPacker.h"
 
 namespace {
 
@@ -195,5 +201,147 @@ void BM_TrayPacker(benchmark::State& state) {
     state.counters["final_scale"] = double(pieces.front()->getScaleX());
 }
 BENCHMARK(BM_TrayPacker)->Arg(3)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// The puzzles of the set with the most pieces (then the most cells), as texts.
+std::vector<std::string> puzzlesWithTheMostPieces(size_t count) {
+    std::vector<std::pair<std::pair<size_t, long>, std::string>> ranked;
+    for (const auto& file :
+         fs::directory_iterator(fs::path(COMBWORK_ASSET_DIR) / "puzzleFiles" / "set")) {
+        std::string text = readFile(file.path());
+        rapidjson::Document puzzle;
+        if (puzzle.Parse(text.c_str()).HasParseError() || !puzzle.IsArray() || puzzle.Size() < 2) {
+            continue;
+        }
+        std::set<int> pieces;
+        long cells = 0;
+        for (rapidjson::SizeType r = 0; r + 1 < puzzle.Size(); ++r) {
+            for (const auto& value : puzzle[r].GetArray()) {
+                // -1 is no cell, 22 the blocked tile.
+                if (value.GetInt() != -1 && value.GetInt() != 22) {
+                    pieces.insert(value.GetInt());
+                    ++cells;
+                }
+            }
+        }
+        ranked.push_back({{pieces.size(), cells}, std::move(text)});
+    }
+    std::sort(ranked.begin(), ranked.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < ranked.size() && i < count; ++i) {
+        texts.push_back(ranked[i].second);
+    }
+    return texts;
+}
+
+// What the packer gets for one tray of an 800x1280 game, rebuilt from plain
+// nodes: the tray, a hint node covering the button and its badge, the pieces.
+struct CapturedTray {
+    reference::TrayInput input;
+    engine::RefPtr<engine::Node> tray;
+    std::vector<engine::Node*> pieces;
+    reference::TrayResult game;  // the game's own layout of it
+};
+
+std::vector<CapturedTray> capturedTrays() {
+    std::vector<CapturedTray> trays;
+    for (const std::string& puzzle : puzzlesWithTheMostPieces(20)) {
+        LargestPuzzleGame game(puzzle);
+        if (!game.ok()) {
+            return {};
+        }
+        const engine::RefPtr<GameScene> scene = GameScene::createScene(GameConfig{});
+        CapturedTray captured;
+        std::vector<engine::Node*> nodes;
+        for (const auto& [type, piece] : scene->getPieces()) {
+            nodes.push_back(piece.get());
+            captured.game.centres.push_back(piece->getOptionsPos());
+            captured.game.scales.push_back(piece->getOptionsScale());
+        }
+        captured.game.passes = BestFitRectManager::create()->getPassCount();
+        captured.input = reference::readTray(*scene->getTrayLayer(), nodes);
+        captured.input.scales.assign(nodes.size(), std::min(0.7f, scene->getBoardScale() * 0.85f));
+        captured.tray = engine::Node::create();
+        captured.tray->setContentSize(captured.input.bin);
+        auto hint = engine::Node::create();
+        hint->setName("hint");
+        hint->setAnchorPoint({0, 0});
+        hint->setPosition(captured.input.hint.origin);
+        hint->setContentSize(captured.input.hint.size);
+        captured.tray->addChild(hint);
+        for (const engine::Size& box : captured.input.boxes) {
+            auto piece = engine::Node::create();
+            piece->setContentSize(box);
+            captured.tray->addChild(piece);
+            captured.pieces.push_back(piece.get());
+        }
+        trays.push_back(std::move(captured));
+    }
+    return trays;
+}
+
+bool sameLayout(const reference::TrayResult& a, const reference::TrayResult& b) {
+    return a.passes == b.passes && a.centres == b.centres && a.scales == b.scales;
+}
+
+// 0: the game's packer; 1: the plain packer comparing only new free rectangles
+// with the rest; 2: the plain packer comparing every pair. Each iteration lays
+// out all 20 trays from their starting scales.
+void BM_TrayPackerOnTheLargestPuzzles(benchmark::State& state) {
+    static const std::vector<CapturedTray> trays = capturedTrays();
+    if (trays.empty()) {
+        state.SkipWithError("no sprite sheets");
+        return;
+    }
+    const auto packer = state.range(0);
+    BestFitRectManager* game = BestFitRectManager::create();
+    reference::Packer plain(packer == 2 ? reference::Prune::AllPairs
+                                        : reference::Prune::NewAgainstRest);
+    auto layOutWithTheGame = [&](const CapturedTray& t) {
+        for (size_t i = 0; i < t.pieces.size(); ++i) {
+            t.pieces[i]->setScale(t.input.scales[i]);
+            t.pieces[i]->setAnchorPoint({0, 0});
+        }
+        game->calculateBestFitRect(t.tray.get(), t.pieces, true);
+    };
+    long passes = 0;
+    size_t pieces = 0;
+    for (const CapturedTray& t : trays) {
+        reference::TrayResult result;
+        if (packer == 0) {
+            layOutWithTheGame(t);
+            result.passes = game->getPassCount();
+            for (const engine::Node* piece : t.pieces) {
+                result.centres.push_back(piece->getPosition());
+                result.scales.push_back(piece->getScaleX());
+            }
+        } else {
+            result = plain.pack(t.input);
+        }
+        if (!sameLayout(result, t.game)) {
+            state.SkipWithError("a tray laid out differently from the game's own layout");
+            return;
+        }
+        passes += result.passes;
+        pieces = std::max(pieces, t.pieces.size());
+    }
+    for (auto _ : state) {
+        for (const CapturedTray& t : trays) {
+            if (packer == 0) {
+                layOutWithTheGame(t);
+            } else {
+                benchmark::DoNotOptimize(plain.pack(t.input));
+            }
+        }
+    }
+    state.counters["passes"] = double(passes);
+    state.counters["most_pieces"] = double(pieces);
+}
+BENCHMARK(BM_TrayPackerOnTheLargestPuzzles)
+    ->ArgName("game_plain_allpairs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

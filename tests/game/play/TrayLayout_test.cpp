@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "engine/scene/Sprite.h"
+#include "game/play/BestFitRectManager.h"
 #include "tests/game/play/GameSceneTest.h"
+#include "tests/game/play/ReferenceTrayPacker.h"
 
 namespace {
 
@@ -186,6 +188,59 @@ TEST_P(TrayLayoutTest, EveryPuzzleOfTheSetLaysOutItsPiecesApartAndClearOfTheHint
         }
     }
     EXPECT_EQ(faulty, 0) << "puzzles with a faulty tray, of " << puzzles;
+}
+
+// The game's packer drops only the free rectangles a placement can have made
+// redundant; laying out every tray from the same start, the packer that
+// compares every pair must give the very same slots, scales and passes.
+TEST_P(TrayLayoutTest, EveryPuzzleOfTheSetPacksAsComparingAllFreeRectanglePairsDoes) {
+    const int puzzles = puzzleCount();
+    ASSERT_GT(puzzles, 400);
+    writeFixture("puzzleFiles/levels.json",
+                 "[{\"stages_count\": " + std::to_string(puzzles) + "}]");
+    start(GetParam());
+    GameManager::getInstance()->setTutorialCompleted();
+    reference::Packer allPairs(reference::Prune::AllPairs);
+    int differing = 0;
+    int shrunk = 0;
+    for (int stage = 0; stage < puzzles; ++stage) {
+        GameConfig config;
+        config.stage = stage;
+        const auto scene = GameScene::createScene(config);
+        ASSERT_NE(scene, nullptr);
+        const int passes = BestFitRectManager::create()->getPassCount();
+        std::vector<engine::Node*> nodes;
+        for (const auto& [type, piece] : scene->getPieces()) {
+            nodes.push_back(piece.get());
+        }
+        ASSERT_FALSE(nodes.empty()) << "puzzle " << stage + 1;
+        reference::TrayInput input = reference::readTray(*scene->getTrayLayer(), nodes);
+        // Pieces start at the tray scale of the board, as the scene builds them.
+        input.scales.assign(nodes.size(), std::min(0.7f, scene->getBoardScale() * 0.85f));
+        const reference::TrayResult expected = allPairs.pack(input);
+        std::ostringstream faults;
+        if (passes != expected.passes) {
+            faults << passes << " passes, not " << expected.passes << "; ";
+        }
+        size_t i = 0;
+        for (const auto& [type, piece] : scene->getPieces()) {
+            if (piece->getOptionsPos() != expected.centres[i] ||
+                piece->getOptionsScale() != expected.scales[i]) {
+                faults << "piece " << type << " at (" << piece->getOptionsPos().x << ", "
+                       << piece->getOptionsPos().y << ") scale " << piece->getOptionsScale()
+                       << ", not (" << expected.centres[i].x << ", " << expected.centres[i].y
+                       << ") scale " << expected.scales[i] << "; ";
+            }
+            ++i;
+        }
+        shrunk += expected.scales.front() < input.scales.front() ? 1 : 0;
+        if (!faults.str().empty() && ++differing <= 5) {
+            ADD_FAILURE() << "puzzle " << stage + 1 << ": " << faults.str();
+        }
+    }
+    EXPECT_EQ(differing, 0) << "puzzles laid out differently, of " << puzzles;
+    // Shrinking passes are part of what is compared on the smaller shapes.
+    RecordProperty("shrunk", shrunk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TrayLayoutTest,
