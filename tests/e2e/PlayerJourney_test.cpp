@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -42,17 +41,18 @@
 #include "game/services/LocalizationManager.h"
 #include "game/ui/CButton.h"
 #include "game/ui/CLabel.h"
+#include "tests/e2e/ScreenWaits.h"
 
 namespace {
+
+using e2e::waitFor;
+using e2e::waitForScreen;
 
 // With the default reward schedule "0,5,2,10" the fifth stage of a level is
 // the first to carry bee coins, between 2 and 10 of them.
 constexpr int kBeeStage = 4;
 constexpr int kMinBeeCoins = 2;
 constexpr int kMaxBeeCoins = 10;
-// A screen change is a 0.25 s fade and the slowest hand-over waits for the
-// reward flights (about 3 s); nothing the player waits for takes longer.
-constexpr float kWaitSec = 8;
 constexpr float kSolveLimitSec = 60;
 // Continue pops in after 0.6 s and takes 0.6 s to reach full size.
 constexpr float kPopInSec = 1.2f;
@@ -96,32 +96,9 @@ class PlayerJourney : public ::testing::Test {
         return found == table.end() ? std::string() : found->second.asString();
     }
 
-    // Runs frames until `look` finds its node; null after kWaitSec.
-    [[nodiscard]] engine::Node* waitFor(const std::function<engine::Node*()>& look) const {
-        const int frames = int(kWaitSec / engine::TestDriver::kFrameSec);
-        for (int frame = 0; frame <= frames; ++frame) {
-            if (engine::Node* node = look()) {
-                return node;
-            }
-            driver->advanceFrames(1);
-        }
-        return nullptr;
-    }
-
-    // Waits until the screen of that class runs (its fade finished) and shows
-    // a node with the name.
-    template <class Screen>
-    [[nodiscard]] Screen* waitForScreen(const std::string& name,
-                                        std::optional<int> tag = {}) const {
-        return dynamic_cast<Screen*>(waitFor([&]() -> engine::Node* {
-            auto* screen = dynamic_cast<Screen*>(driver->getRunningScene());
-            return screen != nullptr && driver->find(name, tag) != nullptr ? screen : nullptr;
-        }));
-    }
-
     // The tutorial overlay's child with the name, once the tutorial has drawn it.
     [[nodiscard]] engine::Node* waitForTutorial(const std::string& name) const {
-        return waitFor([&]() -> engine::Node* {
+        return waitFor(*driver, [&]() -> engine::Node* {
             engine::Node* overlay = driver->find("tutorial_overlay");
             return overlay != nullptr ? engine::findVisibleNode(overlay, name) : nullptr;
         });
@@ -146,7 +123,7 @@ class PlayerJourney : public ::testing::Test {
     // The tutorial overlay's text in the current language, once it is drawn.
     [[nodiscard]] bool waitForTutorialText(const std::string& key) const {
         const std::string text = LocalizationManager::create()->getLocalizedString(key, false);
-        return waitFor([&]() -> engine::Node* {
+        return waitFor(*driver, [&]() -> engine::Node* {
                    engine::Node* overlay = driver->find("tutorial_overlay");
                    return overlay != nullptr ? labelSaying(overlay, text) : nullptr;
                }) != nullptr;
@@ -261,7 +238,7 @@ class PlayerJourney : public ::testing::Test {
     // One stage after the tutorial: solve it and check what it paid on the
     // stage complete screen; `beeCoins` gets the coins the board carried.
     void playStage(int stage, int& beeCoins) {
-        auto* game = waitForScreen<GameScene>("hint");
+        auto* game = waitForScreen<GameScene>(*driver, "hint");
         ASSERT_NE(game, nullptr) << "stage " << stage;
         ASSERT_EQ(game->getGameConfig().level, 0);
         ASSERT_EQ(game->getGameConfig().stage, stage);
@@ -278,7 +255,7 @@ class PlayerJourney : public ::testing::Test {
         EXPECT_TRUE(game->getIsCompleted());
 
         // Covering the cells collected every coin on the board.
-        auto* done = waitForScreen<StageCompleteScene>("continue");
+        auto* done = waitForScreen<StageCompleteScene>(*driver, "continue");
         ASSERT_NE(done, nullptr) << "stage " << stage;
         EXPECT_EQ(GameManager::getInstance()->getCoins(), coinsBefore + beeCoins);
         EXPECT_EQ(done->getGameConfig().beeCoinsAllocated, beeCoins);
@@ -307,14 +284,14 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     // before the home screen. Declining only says why; then both pages are
     // accepted.
     handlePromptConsent();
-    ASSERT_NE(waitFor([] { return engine::TestDriver::find("terms_accept"); }), nullptr);
+    ASSERT_NE(waitFor(*driver, [] { return engine::TestDriver::find("terms_accept"); }), nullptr);
     EXPECT_EQ(driver->find("play"), nullptr);
     ASSERT_TRUE(driver->tap("terms_decline"));
     driver->advance(kNoReactionSec);
     ASSERT_EQ(driver->platform().messageBoxes().size(), 1u);
     ASSERT_NE(driver->find("terms_accept"), nullptr);
     ASSERT_TRUE(driver->tap("terms_accept"));
-    ASSERT_NE(waitFor([] { return engine::TestDriver::find("accept"); }), nullptr);
+    ASSERT_NE(waitFor(*driver, [] { return engine::TestDriver::find("accept"); }), nullptr);
     ASSERT_TRUE(driver->tap("accept"));
     const auto consents = driver->javaBridge().callsTo("notifyConsent");
     ASSERT_EQ(consents.size(), 1u);
@@ -322,7 +299,7 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     const size_t messageBoxes = driver->platform().messageBoxes().size();
 
     // Home, with the tutorial laid over it.
-    auto* home = waitForScreen<HomeScene>("play");
+    auto* home = waitForScreen<HomeScene>(*driver, "play");
     ASSERT_NE(home, nullptr);
     const int startingCoins = game->getCoins();
     EXPECT_EQ(startingCoins, DDNAManager::create()->getGameParamInt("startingCoinAmmount"));
@@ -345,7 +322,7 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     ASSERT_TRUE(driver->tap(playCopy));
 
     // Levels: the back key does nothing during the tutorial; its button opens level 1.
-    auto* levels = waitForScreen<LevelsScene>("tutorial_overlay");
+    auto* levels = waitForScreen<LevelsScene>(*driver, "tutorial_overlay");
     ASSERT_NE(levels, nullptr);
     engine::Node* levelButton = waitForTutorial("tutorial_play");
     ASSERT_NE(levelButton, nullptr);
@@ -355,7 +332,7 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     ASSERT_TRUE(driver->tap(levelButton));
 
     // Stages: only the tutorial's first-stage button is within reach.
-    auto* stages = waitForScreen<StagesScene>("tutorial_overlay");
+    auto* stages = waitForScreen<StagesScene>(*driver, "tutorial_overlay");
     ASSERT_NE(stages, nullptr);
     EXPECT_EQ(stages->getLevel(), 0);
     engine::Node* firstStage = waitForTutorial("stage");
@@ -364,7 +341,7 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     ASSERT_TRUE(driver->tap(firstStage));
 
     // Stage 1, with every step of its tutorial; its two hints are free.
-    auto* first = waitForScreen<GameScene>("hint");
+    auto* first = waitForScreen<GameScene>(*driver, "hint");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getGameConfig().stage, 0);
     EXPECT_EQ(rewardCells(*first), 0);
@@ -373,7 +350,7 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     EXPECT_EQ(first->getCoinsLabel()->getString(), std::to_string(startingCoins));
 
     // Stage complete: Continue waits behind the tutorial until OK is tapped.
-    auto* complete = waitForScreen<StageCompleteScene>("continue");
+    auto* complete = waitForScreen<StageCompleteScene>(*driver, "continue");
     ASSERT_NE(complete, nullptr);
     EXPECT_EQ(LevelManager::getInstance()->getLastUnlockedStage(), 1);
     engine::Node* ok = waitForTutorial("tutorial_ok");
@@ -402,7 +379,7 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     // Back from the last stage complete screen: the sixth stage is current.
     driver->advance(kPopInSec);
     engine::TestDriver::pressBack();
-    stages = waitForScreen<StagesScene>("stage");
+    stages = waitForScreen<StagesScene>(*driver, "stage");
     ASSERT_NE(stages, nullptr);
     ASSERT_NO_FATAL_FAILURE(expectFrontierLook(*stages, kBeeStage + 1));
 
@@ -435,7 +412,7 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     // The next launch on the same data: no tutorial, the same balance, one more session.
     driver->restart();
     game = GameManager::getInstance();
-    home = waitForScreen<HomeScene>("play");
+    home = waitForScreen<HomeScene>(*driver, "play");
     ASSERT_NE(home, nullptr);
     driver->advance(kHomeSlideInSec);
     EXPECT_EQ(driver->find("tutorial_overlay"), nullptr);
@@ -447,14 +424,14 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     EXPECT_EQ(driver->platform().messageBoxes().size(), messageBoxes + 1);
     ASSERT_TRUE(driver->tap("play"));
 
-    levels = waitForScreen<LevelsScene>("hex");
+    levels = waitForScreen<LevelsScene>(*driver, "hex");
     ASSERT_NE(levels, nullptr);
     driver->advance(kNoReactionSec);
     EXPECT_EQ(driver->find("tutorial_overlay"), nullptr);
     EXPECT_EQ(levels->getCoinsLabel()->getString(), std::to_string(coins));
     ASSERT_TRUE(driver->tap(levels->getLevelList()->getItem(1)));
 
-    stages = waitForScreen<StagesScene>("stage");
+    stages = waitForScreen<StagesScene>(*driver, "stage");
     ASSERT_NE(stages, nullptr);
     EXPECT_EQ(stages->getLevel(), 0);
     driver->advance(kNoReactionSec);
@@ -466,7 +443,7 @@ TEST_F(PlayerJourney, ANewPlayerReachesTheFirstBeeStageAndTheNextLaunchResumesTh
     EXPECT_EQ(driver->getRunningScene(), stages);
     ASSERT_TRUE(driver->tap(stages->getStageArea()->getChildByTag(kBeeStage + 1)));
 
-    auto* resumed = waitForScreen<GameScene>("hint");
+    auto* resumed = waitForScreen<GameScene>(*driver, "hint");
     ASSERT_NE(resumed, nullptr);
     EXPECT_EQ(resumed->getGameConfig().level, 0);
     EXPECT_EQ(resumed->getGameConfig().stage, kBeeStage + 1);
@@ -483,31 +460,32 @@ TEST_F(PlayerJourney, SpanishChosenInTheSlideMenuRebuildsHomeAndStaysAfterAResta
     ASSERT_FALSE(spanishPlay.empty());
     ASSERT_NE(spanishPlay, englishPlay);
 
-    auto* home = waitForScreen<HomeScene>("play");
+    auto* home = waitForScreen<HomeScene>(*driver, "play");
     ASSERT_NE(home, nullptr);
     driver->advance(kHomeSlideInSec);
     EXPECT_NE(labelSaying(home, englishPlay), nullptr);
     ASSERT_TRUE(driver->tap("play"));
-    auto* levels = waitForScreen<LevelsScene>("menu");
+    auto* levels = waitForScreen<LevelsScene>(*driver, "menu");
     ASSERT_NE(levels, nullptr);
     ASSERT_TRUE(driver->tap("menu"));
-    engine::Node* languageRow = waitFor([] { return engine::TestDriver::find("lang_select"); });
+    engine::Node* languageRow =
+        waitFor(*driver, [] { return engine::TestDriver::find("lang_select"); });
     ASSERT_NE(languageRow, nullptr);
     driver->advance(kNoReactionSec);
     ASSERT_TRUE(driver->tap(languageRow));
 
-    auto* languages = waitForScreen<LangSelectScene>("es");
+    auto* languages = waitForScreen<LangSelectScene>(*driver, "es");
     ASSERT_NE(languages, nullptr);
     ASSERT_TRUE(driver->tap("es"));
     ASSERT_TRUE(driver->tap("back"));
-    auto* spanishHome = waitForScreen<HomeScene>("play");
+    auto* spanishHome = waitForScreen<HomeScene>(*driver, "play");
     ASSERT_NE(spanishHome, nullptr);
     driver->advance(kHomeSlideInSec);
     EXPECT_NE(labelSaying(spanishHome, spanishPlay), nullptr);
     EXPECT_EQ(labelSaying(spanishHome, englishPlay), nullptr);
 
     driver->restart();
-    home = waitForScreen<HomeScene>("play");
+    home = waitForScreen<HomeScene>(*driver, "play");
     ASSERT_NE(home, nullptr);
     driver->advance(kHomeSlideInSec);
     EXPECT_NE(labelSaying(home, spanishPlay), nullptr);

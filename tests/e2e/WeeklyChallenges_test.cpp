@@ -13,9 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,10 +39,14 @@
 #include "game/scenes/StageCompleteScene.h"
 #include "game/ui/CButton.h"
 #include "game/ui/CLabel.h"
+#include "tests/e2e/ScreenWaits.h"
 #include "tests/game/ScopedTimeZone.h"
 #include "tests/support/TestServer.h"
 
 namespace {
+
+using e2e::waitFor;
+using e2e::waitForScreen;
 
 using Clock = std::chrono::steady_clock;
 
@@ -60,9 +62,6 @@ constexpr int kStagesThisWeek = 8;
 constexpr int kStagesNextWeek = 13;
 constexpr int kStagesWeek452 = 9;
 constexpr int kFirstLaunchCoins = 35;
-// A screen change is a 0.25 s fade and the slowest hand-over waits for the
-// reward flights (about 3 s); nothing the player waits for takes longer.
-constexpr float kWaitSec = 8;
 constexpr float kSolveLimitSec = 120;
 // Continue pops in after 0.6 s and takes 0.6 s to reach full size.
 constexpr float kPopInSec = 1.2f;
@@ -115,7 +114,7 @@ class WeeklyChallenges : public ::testing::Test {
         }
         ASSERT_TRUE(ChallengeManager::getInstance()->getNetworkTimeLoaded());
         timeCameAtMs = engine::monotonicClock().nowMs();
-        ASSERT_NE(waitForScreen<HomeScene>("challenges"), nullptr);
+        ASSERT_NE(waitForScreen<HomeScene>(*driver, "challenges"), nullptr);
     }
 
     // Moves the server's clock to `epoch` and starts the game again on the same data.
@@ -127,27 +126,8 @@ class WeeklyChallenges : public ::testing::Test {
         waitForTheTime();
     }
 
-    [[nodiscard]] engine::Node* waitFor(const std::function<engine::Node*()>& look) const {
-        const int frames = int(kWaitSec / engine::TestDriver::kFrameSec);
-        for (int frame = 0; frame <= frames; ++frame) {
-            if (engine::Node* node = look()) {
-                return node;
-            }
-            driver->advanceFrames(1);
-        }
-        return nullptr;
-    }
-    // The screen of that class once it runs and shows a node with the name.
-    template <class Screen>
-    [[nodiscard]] Screen* waitForScreen(const std::string& name,
-                                        std::optional<int> tag = {}) const {
-        return dynamic_cast<Screen*>(waitFor([&]() -> engine::Node* {
-            auto* screen = dynamic_cast<Screen*>(driver->getRunningScene());
-            return screen != nullptr && driver->find(name, tag) != nullptr ? screen : nullptr;
-        }));
-    }
     [[nodiscard]] GameScene* waitForChallenge(int stage) const {
-        return dynamic_cast<GameScene*>(waitFor([&]() -> engine::Node* {
+        return dynamic_cast<GameScene*>(waitFor(*driver, [&]() -> engine::Node* {
             auto* game = dynamic_cast<GameScene*>(driver->getRunningScene());
             return game != nullptr && game->getGameConfig().mode == 1 &&
                            game->getGameConfig().stage == stage && !game->getPieces().empty()
@@ -224,7 +204,7 @@ TEST_F(WeeklyChallenges, AWeekIsPlayedThroughAndTheNextBeginsPastWednesdayMidnig
     EXPECT_EQ(GameManager::getInstance()->getCoins(), kFirstLaunchCoins);
 
     ASSERT_TRUE(driver->tap("challenges"));
-    auto* list = waitForScreen<ChallengesScene>("stage", 0);
+    auto* list = waitForScreen<ChallengesScene>(*driver, "stage", 0);
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(challenges->isExclaMarkEnabled());
     ASSERT_EQ(challenges->getTotalStagesCount(), kStagesThisWeek);
@@ -243,7 +223,7 @@ TEST_F(WeeklyChallenges, AWeekIsPlayedThroughAndTheNextBeginsPastWednesdayMidnig
         if (HasFatalFailure()) {
             return;
         }
-        auto* done = waitForScreen<StageCompleteScene>("continue");
+        auto* done = waitForScreen<StageCompleteScene>(*driver, "continue");
         ASSERT_NE(done, nullptr) << "stage " << stage;
         // Every bee on the board was covered, so the stage paid what it carried.
         const int paid = done->getGameConfig().beeCoinsAllocated;
@@ -260,7 +240,7 @@ TEST_F(WeeklyChallenges, AWeekIsPlayedThroughAndTheNextBeginsPastWednesdayMidnig
     EXPECT_EQ(std::count(events.begin(), events.end(), "Weekly Challenge Completed"), 1);
 
     ASSERT_TRUE(driver->tap("continue"));
-    list = waitForScreen<ChallengesScene>("stage", 0);
+    list = waitForScreen<ChallengesScene>(*driver, "stage", 0);
     ASSERT_NE(list, nullptr);
     for (int stage = 0; stage < kStagesThisWeek; ++stage) {
         EXPECT_TRUE(showsTick(driver->find("stage", stage))) << "stage " << stage;
@@ -268,7 +248,7 @@ TEST_F(WeeklyChallenges, AWeekIsPlayedThroughAndTheNextBeginsPastWednesdayMidnig
     expectCountdown(*list, kMondayNoon, kWeek451Start);
 
     driver->pressBack();
-    ASSERT_NE(waitForScreen<HomeScene>("challenges"), nullptr);
+    ASSERT_NE(waitForScreen<HomeScene>(*driver, "challenges"), nullptr);
     driver->advance(2);
     EXPECT_FALSE(markShown());
 
@@ -287,7 +267,7 @@ TEST_F(WeeklyChallenges, AWeekIsPlayedThroughAndTheNextBeginsPastWednesdayMidnig
     EXPECT_EQ(challenges->getLastUnlockedStage(), 0);
     EXPECT_TRUE(markShown());
     ASSERT_TRUE(driver->tap("challenges"));
-    list = waitForScreen<ChallengesScene>("stage", 0);
+    list = waitForScreen<ChallengesScene>(*driver, "stage", 0);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(challenges->getTotalStagesCount(), kStagesNextWeek);
     EXPECT_EQ(dynamic_cast<CButton*>(driver->find("stage", 0))->getTextureName(),
@@ -303,7 +283,7 @@ TEST_F(WeeklyChallenges, AWeekIsPlayedThroughAndTheNextBeginsPastWednesdayMidnig
     EXPECT_EQ(challenges->getLastUnlockedWeek(), kWeek + 1);
     EXPECT_FALSE(markShown()) << "cleared when the list was opened this week";
     ASSERT_TRUE(driver->tap("challenges"));
-    list = waitForScreen<ChallengesScene>("stage", 0);
+    list = waitForScreen<ChallengesScene>(*driver, "stage", 0);
     ASSERT_NE(list, nullptr);
     expectCountdown(*list, kWeek452Start - 60, kWeek452Start);
     ASSERT_TRUE(driver->tap(driver->find("stage", 0)));
@@ -313,7 +293,7 @@ TEST_F(WeeklyChallenges, AWeekIsPlayedThroughAndTheNextBeginsPastWednesdayMidnig
         << "still this week 30 s in";
     EXPECT_EQ(challenges->getLastUnlockedWeek(), kWeek + 1);
     driver->advance(40);
-    list = waitForScreen<ChallengesScene>("stage", 0);
+    list = waitForScreen<ChallengesScene>(*driver, "stage", 0);
     ASSERT_NE(list, nullptr) << "the puzzle gives way to the new week's list";
     EXPECT_EQ(challenges->getLastUnlockedWeek(), kWeek + 2);
     EXPECT_EQ(challenges->getLastUnlockedStage(), 0);
@@ -325,7 +305,7 @@ TEST_F(WeeklyChallenges, AWeekIsPlayedThroughAndTheNextBeginsPastWednesdayMidnig
     EXPECT_FALSE(challenges->isExclaMarkEnabled()) << "the new week's list is open";
     expectCountdown(*list, kWeek452Start - 60, kWeek452Start + kWeekSec);
     driver->pressBack();
-    ASSERT_NE(waitForScreen<HomeScene>("challenges"), nullptr);
+    ASSERT_NE(waitForScreen<HomeScene>(*driver, "challenges"), nullptr);
     EXPECT_FALSE(markShown());
     EXPECT_EQ(GameManager::getInstance()->getCoins(), coins);
 }
