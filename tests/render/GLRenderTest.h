@@ -48,7 +48,7 @@ class GLRenderTest : public testing::Test {
     void SetUp() override {
         Director::resetInstance();
         std::string error;
-        view = SdlView::create("render test", kWidth, kHeight, false, error);
+        view = SdlView::create("render test", kWidth, kHeight, shownWindow, error);
         ASSERT_TRUE(view) << error;
         ASSERT_EQ(view->getFrameSize(), Size(kWidth, kHeight));
         auto gl = GLRenderer::create(error);
@@ -94,6 +94,8 @@ class GLRenderTest : public testing::Test {
         return count;
     }
 
+    // Set before SetUp: a window on screen instead of a hidden one.
+    bool shownWindow = false;
     RefPtr<SdlView> view;
     GLRenderer* renderer = nullptr;
     RefPtr<Scene> scene;

@@ -207,6 +207,24 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame_ = true;
     currentFrameStats().issuedDrawCalls = issuedDrawCalls_;
+    keepUnshownDamage(damage);
+}
+
+// Until the window gets them: each frame's passes, or everything once there
+// are so many that one whole present is as cheap.
+void GLRenderer::keepUnshownDamage(const FrameDamage& damage) {
+    constexpr size_t kMostUnshownRects = 16;
+    if (unshownAll_) {
+        return;
+    }
+    if (damage.isWholeFrame() || unshown_.size() + damage.getRects().size() > kMostUnshownRects) {
+        unshownAll_ = true;
+        unshown_.clear();
+        return;
+    }
+    for (const Rect& rect : damage.getRects()) {
+        unshown_.push_back(toPixels(rect));
+    }
 }
 
 // Every step, or (with a pass) those whose quads reach into it; clip steps
@@ -253,7 +271,7 @@ void GLRenderer::measureSteps(const RenderQueue& queue) {
 
 // Design points to the pixels they may touch, one pixel of margin around
 // (rounding), inside the target.
-GLRenderer::PixelRect GLRenderer::toPixels(const Rect& rect) const {
+PixelRect GLRenderer::toPixels(const Rect& rect) const {
     // Clamped in floating point first: bounds may be huge (or not a number,
     // which fmax and fmin drop in favour of the edge).
     const auto clamped = [](float pixel, int limit) {
@@ -435,21 +453,66 @@ void GLRenderer::present(int windowPixelsWide, int windowPixelsHigh, const Rect&
     }
     glViewport(0, 0, windowPixelsWide, windowPixelsHigh);
     glDisable(GL_STENCIL_TEST);
-    glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     if (!hasFrame_) {
         return;
     }
+    drawTargetInto(area, {PixelRect{0, 0, target_.width(), target_.height()}});
+    if (picture == nullptr) {
+        unshown_.clear();
+        unshownAll_ = false;
+    }
+}
+
+bool GLRenderer::presentDamage(const Rect& area, std::vector<PixelRect>& shown) {
+    shown.clear();
+    const bool oneToOne =
+        area.size.width == float(target_.width()) && area.size.height == float(target_.height());
+    if (!hasFrame_ || unshownAll_ || !oneToOne) {
+        return false;
+    }
+    if (!unshown_.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        drawTargetInto(area, unshown_);
+    }
+    const int left = int(area.getMinX());
+    const int bottom = int(area.getMinY());
+    for (const PixelRect& part : unshown_) {
+        shown.push_back(
+            {left + part.left, bottom + part.bottom, left + part.right, bottom + part.top});
+    }
+    unshown_.clear();
+    return true;
+}
+
+// These parts of the target (its pixels), 1 : 1 into `area` of the bound
+// framebuffer, in one draw: a quad each, in clip space of the area; the
+// target's texture has row 0 at the bottom.
+void GLRenderer::drawTargetInto(const Rect& area, const std::vector<PixelRect>& parts) {
     glViewport(GLint(area.getMinX()), GLint(area.getMinY()), GLsizei(area.size.width),
                GLsizei(area.size.height));
-    // The whole target as one quad in clip space; its texture has row 0 at the bottom.
-    Quad screen;
-    screen.bottomLeft = {{-1, -1}, {0, 0}, {255, 255, 255, 255}};
-    screen.bottomRight = {{1, -1}, {1, 0}, {255, 255, 255, 255}};
-    screen.topLeft = {{-1, 1}, {0, 1}, {255, 255, 255, 255}};
-    screen.topRight = {{1, 1}, {1, 1}, {255, 255, 255, 255}};
+    glDisable(GL_BLEND);
+    const float wide = float(target_.width());
+    const float high = float(target_.height());
+    const Color4B white{255, 255, 255, 255};
+    std::vector<Quad> quads;
+    quads.reserve(parts.size());
+    for (const PixelRect& part : parts) {
+        const float u0 = float(part.left) / wide;
+        const float u1 = float(part.right) / wide;
+        const float v0 = float(part.bottom) / high;
+        const float v1 = float(part.top) / high;
+        Quad quad;
+        quad.bottomLeft = {{2 * u0 - 1, 2 * v0 - 1}, {u0, v0}, white};
+        quad.bottomRight = {{2 * u1 - 1, 2 * v0 - 1}, {u1, v0}, white};
+        quad.topLeft = {{2 * u0 - 1, 2 * v1 - 1}, {u0, v1}, white};
+        quad.topRight = {{2 * u1 - 1, 2 * v1 - 1}, {u1, v1}, white};
+        quads.push_back(quad);
+    }
     glUseProgram(textured_.program.id());
     currentProgram_ = &textured_;
     const float identity[4] = {1, 1, 0, 0};
@@ -458,10 +521,11 @@ void GLRenderer::present(int windowPixelsWide, int windowPixelsHigh, const Rect&
     glBindTexture(GL_TEXTURE_2D, target_.colorTexture());
     boundTexture_ = target_.colorTexture();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(Quad), &screen, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(Quad)), quads.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     GLProgram::pointQuadAttributesAt(0);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, GLsizei(quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
 }
 
 bool GLRenderer::readPixels(Image& out) const {

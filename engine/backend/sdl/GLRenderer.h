@@ -8,6 +8,7 @@
 
 #include "engine/backend/sdl/GLFrameTarget.h"
 #include "engine/backend/sdl/GLProgram.h"
+#include "engine/backend/sdl/PixelRect.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -21,7 +22,8 @@ namespace engine {
 // pixels, mapped from the view's design size, which keeps them: each frame
 // redraws only its damage (Renderer::getDamage) there, which a window's back
 // buffer could not do (it is undefined after a swap). present() puts the
-// last frame on the window and readPixels() reads it back.
+// last frame on the window, presentDamage() only what changed since the
+// window got it, and readPixels() reads it back.
 //
 // Made and used with the window's GL context current; owned by the Director
 // like every renderer, and it must go before the context does.
@@ -38,6 +40,12 @@ class GLRenderer : public Renderer {
     // at the window's size, instead of the window when given.
     void present(int windowPixelsWide, int windowPixelsHigh, const Rect& area,
                  GLFrameTarget* picture = nullptr);
+    // Draws into `area` of the window's back buffer only what the frames since
+    // the window's last present changed, for a window whose back buffer still
+    // holds that present; `shown` gets the window rectangles drawn. False, and
+    // nothing drawn, when that is the whole frame (or not known): present()
+    // the whole window then.
+    bool presentDamage(const Rect& area, std::vector<PixelRect>& shown);
     bool readPixels(Image& out) const override;
     // A frame has been drawn (and can be shown or read).
     [[nodiscard]] bool hasFrame() const { return hasFrame_; }
@@ -56,17 +64,6 @@ class GLRenderer : public Renderer {
     void drawFrame(const RenderQueue& queue) override;
 
   private:
-    // Target pixels, left and bottom inclusive, right and top exclusive.
-    struct PixelRect {
-        int left = 0;
-        int bottom = 0;
-        int right = 0;
-        int top = 0;
-        [[nodiscard]] bool overlaps(const PixelRect& other) const {
-            return left < other.right && other.left < right && bottom < other.top &&
-                   other.bottom < top;
-        }
-    };
     enum class ClipPhase : uint8_t { Stencil, Content };
     struct ClipLevel {
         uint32_t depth;  // 1 for an outermost group
@@ -82,6 +79,8 @@ class GLRenderer : public Renderer {
 
     GLRenderer() = default;
     bool init(std::string& error);
+    void keepUnshownDamage(const FrameDamage& damage);
+    void drawTargetInto(const Rect& area, const std::vector<PixelRect>& parts);
     void beginFrame(int pixelsWide, int pixelsHigh, Size designSize);
     void drawSteps(const RenderQueue& queue, const PixelRect* pass);
     void measureSteps(const RenderQueue& queue);
@@ -115,6 +114,10 @@ class GLRenderer : public Renderer {
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
     std::vector<PixelRect> stepPixels_;  // per step of the frame, when redrawing part of it
+    // Target pixels drawn since the window was last presented (all of them
+    // when unshownAll_).
+    std::vector<PixelRect> unshown_;
+    bool unshownAll_ = true;
 };
 
 }  // namespace engine

@@ -122,8 +122,7 @@ void SdlRunLoop::runFrame() {
     const bool changed = drawn && !renderer_.getDamage().getRects().empty();
     const bool repaint = view_.consumeNeedsRepaint();
     if (changed || repaint) {
-        presentFrame(renderer_, view_, options_.sideGround);
-        view_.swapBuffers();
+        present(repaint);
     }
     const Clock::time_point frameEnd = Clock::now();
     FrameSample sample;
@@ -133,6 +132,19 @@ void SdlRunLoop::runFrame() {
     sample.drawnStats = renderer_.getLastFrameStats();
     stats_.addFrame(sample);
     reportStats(frameEnd);
+}
+
+// Only what changed, where the window keeps its back buffer and the window
+// itself needs nothing repainted; otherwise the whole window.
+void SdlRunLoop::present(bool repaint) {
+    if (!repaint && view_.showsRegions() &&
+        renderer_.presentDamage(view_.getGameArea(), shownRegions_)) {
+        view_.showRegions(shownRegions_);
+        return;
+    }
+    shownRegions_.clear();
+    presentFrame(renderer_, view_, options_.sideGround);
+    view_.swapBuffers();
 }
 
 float SdlRunLoop::frameSeconds(Clock::time_point frameStart, double interval) const {

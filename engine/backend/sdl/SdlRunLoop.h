@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "engine/backend/sdl/FrameStatsMeter.h"
+#include "engine/backend/sdl/PixelRect.h"
 
 namespace engine {
 
@@ -35,7 +37,8 @@ struct RunLoopOptions {
 // The desktop's frame loop, run until the Director ends: events, then one
 // Director frame, then the window is updated only if that frame was drawn
 // (the Director skips frames in which nothing visible changed) or the window
-// needs repainting, then a wait for the next frame at the Director's
+// needs repainting — only the changed parts where the window can show parts
+// of its back buffer (SdlView::showsRegions) — then a wait for the next frame at the Director's
 // animation interval. When nothing is due before the frame after that (no
 // action changing anything, no timer, no queued work: Director::getQuietTime)
 // it sleeps on events until the next deadline instead; input, window events
@@ -55,6 +58,11 @@ class SdlRunLoop {
     void runFrame();
 
     [[nodiscard]] const FrameStatsMeter& getStats() const { return stats_; }
+    // The window rectangles the last present put on screen; empty when it
+    // was the whole window.
+    [[nodiscard]] const std::vector<PixelRect>& getLastShownRegions() const {
+        return shownRegions_;
+    }
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -63,6 +71,7 @@ class SdlRunLoop {
     void waitForNextFrame(Clock::time_point frameStart, double interval);
     [[nodiscard]] double quietTime() const;
     void reportStats(Clock::time_point now);
+    void present(bool repaint);
 
     SdlView& view_;
     GLRenderer& renderer_;
@@ -76,6 +85,7 @@ class SdlRunLoop {
     // With a fixed step: frame intervals the next frame stands for (more than
     // one after a sleep).
     double fixedStepFrames_ = 1;
+    std::vector<PixelRect> shownRegions_;
 };
 
 }  // namespace engine

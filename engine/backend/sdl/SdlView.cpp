@@ -64,7 +64,11 @@ RefPtr<SdlView> SdlView::create(const std::string& title, int widthPoints, int h
 }
 
 SdlView::SdlView(const std::string& title, SDL_Window* window, void* context)
-    : View(title, {0, 0}), window_(window), context_(context), input_(*this) {
+    : View(title, {0, 0}),
+      window_(window),
+      context_(context),
+      input_(*this),
+      regionCopy_(WindowRegionCopy::createForCurrentWindow()) {
     followDrawableSize();
 }
 
@@ -76,6 +80,7 @@ void SdlView::end() {
     if (window_ == nullptr) {
         return;
     }
+    regionCopy_ = nullptr;
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     context_ = nullptr;
@@ -141,7 +146,11 @@ void SdlView::followDrawableSize() {
     if (pixelsWide <= 0 || pixelsHigh <= 0) {
         return;
     }
-    drawable_ = {float(pixelsWide), float(pixelsHigh)};
+    const Size drawable{float(pixelsWide), float(pixelsHigh)};
+    if (regionCopy_ != nullptr && drawable != drawable_) {
+        followBackBufferSize();
+    }
+    drawable_ = drawable;
     gameArea_ = gameAreaFor(drawable_, shortestShape_);
     setFrameSize(gameArea_.size);
     input_.setWindowArea(drawable_, gameArea_);
@@ -150,10 +159,39 @@ void SdlView::followDrawableSize() {
     Node::markSceneDirty();
 }
 
+// Mesa's software driver looks at the window's size again only after a swap,
+// so a window that shows regions swaps once when its size changes (showing
+// the last frame, which the back buffer holds); the repaint that follows
+// then draws at the new size.
+void SdlView::followBackBufferSize() {
+    SDL_GL_SwapWindow(window_);
+}
+
 void SdlView::swapBuffers() {
-    if (window_ != nullptr) {
+    if (window_ == nullptr) {
+        return;
+    }
+    if (regionCopy_ != nullptr) {
+        regionCopy_->show({PixelRect{0, 0, int(drawable_.width), int(drawable_.height)}});
+    } else {
         SDL_GL_SwapWindow(window_);
     }
+}
+
+void SdlView::showRegions(const std::vector<PixelRect>& regions) {
+    if (window_ != nullptr && regionCopy_ != nullptr) {
+        regionCopy_->show(regions);
+    }
+}
+
+// Made again when allowed, with the context current as at creation.
+void SdlView::setRegionsAllowed(bool allowed) {
+    if (!allowed) {
+        regionCopy_ = nullptr;
+    } else if (regionCopy_ == nullptr && window_ != nullptr) {
+        regionCopy_ = WindowRegionCopy::createForCurrentWindow();
+    }
+    needsRepaint_ = true;
 }
 
 bool SdlView::consumeNeedsRepaint() {

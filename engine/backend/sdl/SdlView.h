@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/View.h"
+#include "engine/backend/sdl/PixelRect.h"
 #include "engine/backend/sdl/SdlInput.h"
+#include "engine/backend/sdl/WindowRegionCopy.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -16,7 +20,9 @@ namespace engine {
 // its shortest shape, on a window wider than that a centred area of that
 // shape, full height, with the sides left to the side ground. The frame size
 // is the game area in pixels, so the fixed-width design resolution follows the
-// area's aspect as the window is resized. Window events are handled here;
+// area's aspect as the window is resized. Where the window can show regions
+// of its back buffer, presents never swap, so that the back buffer keeps
+// what the window shows. Window events are handled here;
 // input and lifecycle events go to its SdlInput, which maps them into the area.
 //
 // The context is current on the main thread from create() on. The view
@@ -39,7 +45,18 @@ class SdlView : public View {
     bool waitEvents(int timeoutMs);
     // Wakes a waitEvents() in progress; safe from any thread.
     static void wakeUp();
+    // Puts the whole back buffer on screen: a swap, or, where the window can
+    // show regions, a copy that keeps the back buffer as it is.
     void swapBuffers() override;
+    // The window shows parts of its back buffer (WindowRegionCopy), so a
+    // present may draw only what changed onto what the back buffer holds.
+    [[nodiscard]] bool showsRegions() const { return regionCopy_ != nullptr; }
+    // These parts of the back buffer (pixels from the lower-left corner) go
+    // on screen; only when showsRegions().
+    void showRegions(const std::vector<PixelRect>& regions);
+    // False: every present swaps the whole window, even where regions could
+    // be shown (the fallback of windows that cannot).
+    void setRegionsAllowed(bool allowed);
     [[nodiscard]] bool windowShouldClose() const override { return closeRequested_; }
     void end() override;
 
@@ -66,10 +83,12 @@ class SdlView : public View {
     SdlView(const std::string& title, SDL_Window* window, void* context);
     void handleEvent(const SDL_Event& event);
     void followDrawableSize();
+    void followBackBufferSize();
 
     SDL_Window* window_;
     void* context_;
     SdlInput input_;
+    std::unique_ptr<WindowRegionCopy> regionCopy_;
     Size drawable_;
     float shortestShape_ = 0;
     Rect gameArea_;

@@ -1,0 +1,287 @@
+// What the player sees in the window after each present, read back from the
+// X server (the window's own pixels, not the renderer's frame): where the
+// window can show parts of its back buffer, a frame that changed a little is
+// presented only there, and the window must still show exactly the picture a
+// whole present gives — where it changed and where it kept its pixels. A
+// window uncovered or resized is repainted whole; windows that swap (the
+// fallback) show the same.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "GLRenderTest.h"
+#include "engine/backend/sdl/SdlRunLoop.h"
+#include "engine/backend/sdl/WindowPicture.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+
+// Last: Xlib's macros (None, Bool …) clash with names in the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace engine {
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kBackdrop{70, 40, 20, 255};
+
+// What a change does to the scene below, and how much of the window a
+// partial present of it may show at most.
+struct PresentCase {
+    const char* name;
+    int windowWide;
+    int windowHigh;
+    std::function<void(struct Squares&)> change;
+    float mostShownShare;
+};
+
+struct Squares {
+    RefPtr<Sprite> red;
+    RefPtr<Sprite> green;
+    RefPtr<Sprite> blue;
+};
+
+void PrintTo(const PresentCase& present, std::ostream* out) {
+    *out << present.name;
+}
+
+class WindowPresentTest : public GLRenderTest {
+  protected:
+    WindowPresentTest() { shownWindow = true; }
+
+    void SetUp() override {
+        GLRenderTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(view->getWindow(), &info)) << SDL_GetError();
+        ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+        display = info.info.x11.display;
+        window = info.info.x11.window;
+        director()->setDrawOnlyWhenChanged(true);
+        view->setShortestShape(4.0f / 3.0f);
+    }
+
+    void resize(int wide, int high) {
+        SDL_SetWindowSize(view->getWindow(), wide, high);
+        for (int i = 0; i < 200 && (view->getDrawablePixelsWide() != wide ||
+                                    view->getDrawablePixelsHigh() != high);
+             ++i) {
+            SDL_Delay(5);
+            view->pollEvents();
+        }
+        ASSERT_EQ(view->getDrawablePixelsWide(), wide);
+        ASSERT_EQ(view->getDrawablePixelsHigh(), high);
+    }
+
+    // Three squares on a backdrop filling the game area.
+    Squares build() {
+        scene->addChild(LayerColor::create(kBackdrop));
+        Squares squares;
+        int i = 0;
+        for (auto* square : {&squares.red, &squares.green, &squares.blue}) {
+            const Color4B colors[] = {kRed, kGreen, kBlue};
+            *square = Sprite::createWithTexture(makeSolidTexture(60, 60, colors[i]).get());
+            (*square)->setPosition(150.0f + 250.0f * float(i), 300.0f + 200.0f * float(i));
+            scene->addChild(*square);
+            ++i;
+        }
+        return squares;
+    }
+
+    // The window's pixels as the X server has them, top row first.
+    Image windowPixels() {
+        XSync(display, False);
+        const int wide = view->getDrawablePixelsWide();
+        const int high = view->getDrawablePixelsHigh();
+        XImage* shot =
+            XGetImage(display, window, 0, 0, unsigned(wide), unsigned(high), AllPlanes, ZPixmap);
+        Image out;
+        if (shot == nullptr) {
+            ADD_FAILURE() << "no X image of the window";
+            return out;
+        }
+        const auto channel = [](unsigned long pixel, unsigned long mask) {
+            int shift = 0;
+            while (mask != 0 && (mask & 1) == 0) {
+                mask >>= 1;
+                ++shift;
+            }
+            return uint8_t((pixel >> shift) & mask);
+        };
+        out.initWithColor(wide, high, {0, 0, 0, 255});
+        for (int y = 0; y < high; ++y) {
+            for (int x = 0; x < wide; ++x) {
+                const unsigned long pixel = XGetPixel(shot, x, y);
+                out.setPixel(x, y,
+                             {channel(pixel, shot->red_mask), channel(pixel, shot->green_mask),
+                              channel(pixel, shot->blue_mask), 255});
+            }
+        }
+        XDestroyImage(shot);
+        return out;
+    }
+
+    // The picture a whole present of the last frame gives, top row first.
+    Image wholePicture() {
+        Image picture;
+        EXPECT_TRUE(readWindowPicture(*renderer, *view, nullptr, picture));
+        return picture;
+    }
+
+    // The first pixel where the window differs from the whole picture.
+    static testing::AssertionResult samePixels(const Image& shown, const Image& expected) {
+        if (shown.getWidth() != expected.getWidth() || shown.getHeight() != expected.getHeight()) {
+            return testing::AssertionFailure() << "sizes differ";
+        }
+        for (int y = 0; y < shown.getHeight(); ++y) {
+            for (int x = 0; x < shown.getWidth(); ++x) {
+                const Color4B a = shown.getPixel(x, y);
+                const Color4B b = expected.getPixel(x, y);
+                if (a.r != b.r || a.g != b.g || a.b != b.b) {
+                    return testing::AssertionFailure()
+                           << "window pixel " << x << ", " << y << " is (" << int(a.r) << ", "
+                           << int(a.g) << ", " << int(a.b) << "), the whole picture has ("
+                           << int(b.r) << ", " << int(b.g) << ", " << int(b.b) << ")";
+                }
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    static float shownShare(const std::vector<PixelRect>& regions, int wide, int high) {
+        float pixels = 0;
+        for (const PixelRect& region : regions) {
+            pixels += float(region.width()) * float(region.height());
+        }
+        return pixels / (float(wide) * float(high));
+    }
+
+    Display* display = nullptr;
+    ::Window window = 0;
+};
+
+class WindowPresent : public WindowPresentTest, public testing::WithParamInterface<PresentCase> {};
+using WindowPresentRepaint = WindowPresentTest;
+
+TEST_P(WindowPresent, APartialPresentShowsWhatAWholePresentShows) {
+    const PresentCase& present = GetParam();
+    ASSERT_TRUE(view->showsRegions()) << "this X server offers no region copies";
+    resize(present.windowWide, present.windowHigh);
+    Squares squares = build();
+    SdlRunLoop loop(*view, *renderer, {});
+    loop.runFrame();
+    EXPECT_TRUE(loop.getLastShownRegions().empty()) << "the first present is whole";
+    ASSERT_TRUE(samePixels(windowPixels(), wholePicture()));
+
+    // Twice: the second partial present builds on a back buffer that only
+    // the first one updated.
+    for (int round = 0; round < 2; ++round) {
+        present.change(squares);
+        loop.runFrame();
+        const std::vector<PixelRect>& regions = loop.getLastShownRegions();
+        ASSERT_FALSE(regions.empty()) << "round " << round << ": presented whole";
+        EXPECT_LE(shownShare(regions, present.windowWide, present.windowHigh),
+                  present.mostShownShare)
+            << "round " << round;
+        const Rect& area = view->getGameArea();
+        for (const PixelRect& region : regions) {
+            EXPECT_GE(region.left, int(area.getMinX()));
+            EXPECT_LE(region.right, int(area.getMaxX()));
+        }
+        ASSERT_TRUE(samePixels(windowPixels(), wholePicture())) << "round " << round;
+    }
+}
+
+const PresentCase kPresentCases[] = {
+    {"SquareMoves", 400, 500, [](Squares& s) { s.red->setPositionX(s.red->getPositionX() + 37); },
+     0.1f},
+    {"SquareTinted", 400, 500,
+     [](Squares& s) {
+         s.green->setColor({90, 90, 255});
+     },
+     0.05f},
+    {"SquareHiddenThenShown", 400, 500,
+     [](Squares& s) { s.blue->setVisible(!s.blue->isVisible()); }, 0.05f},
+    {"TwoFarApartSquaresChange", 400, 500,
+     [](Squares& s) {
+         s.red->setPositionY(s.red->getPositionY() - 20);
+         s.blue->setPositionY(s.blue->getPositionY() + 20);
+     },
+     0.1f},
+    // The game in a centred portrait area, black beside it.
+    {"LandscapeSquareMoves", 640, 360,
+     [](Squares& s) { s.green->setPositionX(s.green->getPositionX() - 41); }, 0.1f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, WindowPresent, testing::ValuesIn(kPresentCases), CaseName{});
+
+// Paint over part of the window behind the game's back, as an X client can.
+void scribble(Display* display, ::Window window) {
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    XSetForeground(display, gc, 0xff00ff);
+    XFillRectangle(display, window, gc, 10, 10, 200, 150);
+    XFreeGC(display, gc);
+    XSync(display, False);
+}
+
+TEST_F(WindowPresentRepaint, AnUncoveredWindowIsRepaintedWhole) {
+    ASSERT_TRUE(view->showsRegions());
+    resize(400, 500);
+    Squares squares = build();
+    SdlRunLoop loop(*view, *renderer, {});
+    loop.runFrame();
+    scribble(display, window);
+    ASSERT_FALSE(samePixels(windowPixels(), wholePicture())) << "the scribble is not there";
+    // A small change in the same frame as the exposure: still all of it shown.
+    squares.red->setPositionX(squares.red->getPositionX() + 5);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(view->getWindow());
+    SDL_PushEvent(&exposed);
+    loop.runFrame();
+    EXPECT_TRUE(loop.getLastShownRegions().empty());
+    EXPECT_TRUE(samePixels(windowPixels(), wholePicture()));
+}
+
+TEST_F(WindowPresentRepaint, AResizedWindowIsRepaintedWhole) {
+    ASSERT_TRUE(view->showsRegions());
+    resize(400, 500);
+    Squares squares = build();
+    SdlRunLoop loop(*view, *renderer, {});
+    loop.runFrame();
+    for (const auto& [wide, high] : {std::pair{640, 360}, std::pair{300, 600}}) {
+        resize(wide, high);
+        loop.runFrame();
+        EXPECT_TRUE(loop.getLastShownRegions().empty()) << wide << "x" << high;
+        EXPECT_TRUE(samePixels(windowPixels(), wholePicture())) << wide << "x" << high;
+    }
+}
+
+// Windows that cannot show regions swap whole windows every time.
+TEST_F(WindowPresentRepaint, WithoutRegionCopiesEveryPresentSwapsTheWholeWindow) {
+    view->setRegionsAllowed(false);
+    ASSERT_FALSE(view->showsRegions());
+    resize(400, 500);
+    Squares squares = build();
+    SdlRunLoop loop(*view, *renderer, {});
+    loop.runFrame();
+    for (int round = 0; round < 3; ++round) {
+        squares.red->setPositionX(squares.red->getPositionX() + 23);
+        squares.blue->setColor({uint8_t(100 + 50 * round), 255, 255});
+        loop.runFrame();
+        EXPECT_TRUE(loop.getLastShownRegions().empty());
+        EXPECT_TRUE(samePixels(windowPixels(), wholePicture())) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace engine
