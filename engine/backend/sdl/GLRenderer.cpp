@@ -496,8 +496,8 @@ void GLRenderer::drawTargetInto(const Rect& area, const std::vector<PixelRect>& 
     glViewport(GLint(area.getMinX()), GLint(area.getMinY()), GLsizei(area.size.width),
                GLsizei(area.size.height));
     glDisable(GL_BLEND);
-    const float wide = float(target_.width());
-    const float high = float(target_.height());
+    const auto wide = float(target_.width());
+    const auto high = float(target_.height());
     const Color4B white{255, 255, 255, 255};
     std::vector<Quad> quads;
     quads.reserve(parts.size());
