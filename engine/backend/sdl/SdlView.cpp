@@ -147,7 +147,10 @@ void SdlView::followDrawableSize() {
         return;
     }
     const Size drawable{float(pixelsWide), float(pixelsHigh)};
-    if (regionCopy_ != nullptr && drawable != drawable_) {
+    // Not for the first size: nothing was drawn yet, and a swap would show
+    // an undefined back buffer.
+    const bool hadSize = drawable_.width > 0 && drawable_.height > 0;
+    if (regionCopy_ != nullptr && hadSize && drawable != drawable_) {
         followBackBufferSize();
     }
     drawable_ = drawable;
