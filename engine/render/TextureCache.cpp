@@ -123,6 +123,24 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     if (Texture2D* texture = getTextureForKey(key)) {
         return texture;
     }
+    // On its way already: waiting for it is quicker than decoding it again.
+    if (const auto found = decoding_.find(key); found != decoding_.end()) {
+        const uint64_t id = found->second;
+        std::optional<Image> image;
+        {
+            std::unique_lock lock(shared_->mutex);
+            shared_->idle.wait(lock, [&] { return shared_->results.contains(id); });
+            image = std::move(shared_->results[id]);
+            shared_->results.erase(id);
+        }
+        const auto decode = decodes_.find(id);
+        finishDecode(id, decode->second, std::move(image));
+        Texture2D* texture = decode->second.texture.get();
+        if (decode->second.waiting == 0) {
+            decodes_.erase(decode);
+        }
+        return texture;
+    }
     Image image;
     if (!image.initWithFile(key)) {
         return nullptr;
@@ -140,21 +158,50 @@ Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
 }
 
 void TextureCache::addImageAsync(const std::string& filename, Callback callback) {
-    const uint64_t id = nextRequestId_++;
     const std::string key = keyFor(filename);
     RefPtr<Texture2D> cached = key.empty() ? nullptr : getTextureForKey(key);
-    const bool decode = !key.empty() && !cached;
-    pending_.push_back({id, key, std::move(callback), decode, cached});
-    if (decode) {
-        {
-            const std::lock_guard lock(shared_->mutex);
-            shared_->jobs.push_back({id, key});
-        }
-        startWorkers(++decodesAsked_);
-        shared_->wake.notify_one();
-    } else {
-        // Nothing to decode, but the answer still comes on a later frame, in turn.
-        scheduleDelivery();
+    uint64_t decode = 0;
+    if (!key.empty() && !cached) {
+        const auto found = decoding_.find(key);
+        decode = found != decoding_.end() ? found->second : startDecode(key);
+        ++decodes_[decode].waiting;
+    }
+    pending_.push_back({decode, std::move(callback), cached});
+    // The answer comes on a later frame, in turn; a decode asked for ahead may be done already.
+    scheduleDelivery();
+}
+
+void TextureCache::decodeAhead(const std::string& filename) {
+    const std::string key = keyFor(filename);
+    if (!key.empty() && !getTextureForKey(key) && !decoding_.contains(key)) {
+        startDecode(key);
+    }
+}
+
+uint64_t TextureCache::startDecode(const std::string& key) {
+    const uint64_t id = nextRequestId_++;
+    decodes_[id].key = key;
+    decoding_[key] = id;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->jobs.push_back({id, key});
+    }
+    startWorkers(++decodesAsked_);
+    shared_->wake.notify_one();
+    return id;
+}
+
+// Uploads what a worker decoded (once), unless another texture of the file came first.
+void TextureCache::finishDecode(uint64_t id, Decode& decode, std::optional<Image> image) {
+    --decodesAsked_;
+    decode.uploaded = true;
+    decode.texture = getTextureForKey(decode.key);
+    if (!decode.texture && image) {
+        decode.texture = addImage(*image, decode.key);
+    }
+    if (const auto found = decoding_.find(decode.key);
+        found != decoding_.end() && found->second == id) {
+        decoding_.erase(found);
     }
 }
 
@@ -178,21 +225,25 @@ void TextureCache::deliverDecoded() {
     while (!pending_.empty()) {
         Pending& front = pending_.front();
         RefPtr<Texture2D> texture = front.cached;
-        if (front.decoding) {
-            std::optional<Image> image;
-            {
-                const std::lock_guard lock(shared_->mutex);
-                const auto it = shared_->results.find(front.id);
-                if (it == shared_->results.end()) {
-                    return;
+        if (front.decode != 0) {
+            const auto found = decodes_.find(front.decode);
+            Decode& decode = found->second;
+            if (!decode.uploaded) {
+                std::optional<Image> image;
+                {
+                    const std::lock_guard lock(shared_->mutex);
+                    const auto it = shared_->results.find(front.decode);
+                    if (it == shared_->results.end()) {
+                        return;
+                    }
+                    image = std::move(it->second);
+                    shared_->results.erase(it);
                 }
-                image = std::move(it->second);
-                shared_->results.erase(it);
+                finishDecode(front.decode, decode, std::move(image));
             }
-            --decodesAsked_;
-            texture = getTextureForKey(front.key);
-            if (!texture && image) {
-                texture = addImage(*image, front.key);
+            texture = decode.texture;
+            if (--decode.waiting == 0) {
+                decodes_.erase(found);
             }
         }
         const Callback callback = std::move(front.callback);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -26,7 +27,12 @@ class Scheduler;
 // callback happen on the main thread (through the scheduler's main-thread
 // queue), in the order the requests were made. A file that cannot be read or
 // decoded, or is too large to be a texture, gives a null texture to its
-// callback; a worker never lets an error escape.
+// callback; a worker never lets an error escape. A file is decoded once however
+// many ask for it while it is on its way.
+//
+// decodeAhead starts a decode that nobody waits for yet (before there is a
+// renderer, say): its pixels are kept until addImage or addImageAsync asks for
+// the file, which then take them over instead of decoding the file again.
 class TextureCache {
   public:
     using Callback = std::function<void(Texture2D*)>;
@@ -41,6 +47,8 @@ class TextureCache {
     // Adds (or replaces) a texture made from pixels already decoded.
     Texture2D* addImage(const Image& image, const std::string& key);
     void addImageAsync(const std::string& filename, Callback callback);
+    // Nothing happens for a file that is missing, loaded or on its way already.
+    void decodeAhead(const std::string& filename);
     Texture2D* getTextureForKey(const std::string& filename) const;
     void removeTextureForKey(const std::string& filename);
     // Forgets every texture; those still in use elsewhere stay alive there.
@@ -60,14 +68,21 @@ class TextureCache {
   private:
     struct Shared;
     struct Pending {
-        uint64_t id;
-        std::string key;
+        uint64_t decode;  // the decode it waits for, 0 for none
         Callback callback;
-        bool decoding;             // a worker is reading the file
         RefPtr<Texture2D> cached;  // when the texture was there already
+    };
+    // One file's decode, from asking until the last request waiting for it is answered.
+    struct Decode {
+        std::string key;
+        size_t waiting = 0;  // requests in pending_
+        bool uploaded = false;
+        RefPtr<Texture2D> texture;  // once uploaded; null when the file did not decode
     };
 
     std::string keyFor(const std::string& filename) const;
+    uint64_t startDecode(const std::string& key);
+    void finishDecode(uint64_t id, Decode& decode, std::optional<Image> image);
     void startWorkers(size_t wanted);
     void scheduleDelivery();
     void deliverDecoded();
@@ -75,6 +90,9 @@ class TextureCache {
     Scheduler& scheduler_;
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     std::deque<Pending> pending_;
+    std::unordered_map<uint64_t, Decode> decodes_;
+    // Files whose decode is asked for and not uploaded yet, to their decode.
+    std::unordered_map<std::string, uint64_t> decoding_;
     uint64_t nextRequestId_ = 1;
     size_t decodesAsked_ = 0;  // decodes queued or running (main thread's count)
     std::shared_ptr<Shared> shared_;

@@ -42,6 +42,22 @@ engine::RefPtr<engine::Scene> SplashScene::createScene() {
     return scene;
 }
 
+std::vector<std::string> SplashScene::startUpImages() {
+    std::vector<std::string> images;
+    for (int i = 1; i <= kSheetCount; ++i) {
+        images.push_back(sheetName(i, ".png"));
+    }
+    images.emplace_back("pngFiles/star_burst.png");
+    return images;
+}
+
+void SplashScene::decodeArtAhead() {
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    for (const std::string& image : startUpImages()) {
+        textures->decodeAhead(image);
+    }
+}
+
 bool SplashScene::init() {
     if (!initWithColor(engine::Color4B(kHoney, 255))) {
         return false;
@@ -53,18 +69,14 @@ bool SplashScene::init() {
     loadedCount_ = 0;
     totalToLoad_ = kTotalToLoad;
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
-    const auto load = [this, textures](const std::string& image) {
+    for (const std::string& image : startUpImages()) {
         textures->addImageAsync(image, [this, image](engine::Texture2D* texture) {
             if (texture == nullptr) {
                 unloadable_.push_back(image);
             }
             textureLoadedCallBack(texture);
         });
-    };
-    for (int i = 1; i <= kSheetCount; ++i) {
-        load(sheetName(i, ".png"));
     }
-    load("pngFiles/star_burst.png");
 
     LevelManager::getInstance();
     ChallengeManager::getInstance();

@@ -20,6 +20,9 @@ class Texture2D;
 class SplashScene : public engine::LayerColor {
   public:
     static engine::RefPtr<engine::Scene> createScene();
+    // Decoding needs no window: a platform may start the splash's images while
+    // it makes one; the splash then takes them over.
+    static void decodeArtAhead();
     bool init() override;
     void onEnter() override;
     void onExit() override;
@@ -31,10 +34,12 @@ class SplashScene : public engine::LayerColor {
 
     int getLoadedCount() const { return loadedCount_; }
     static constexpr int kSheetCount = 7;
-    static constexpr int kTotalToLoad = 8;
+    static constexpr int kTotalToLoad = kSheetCount + 1;
 
   private:
     SplashScene() = default;
+    // The images the splash waits for: the sheets, then the star burst.
+    static std::vector<std::string> startUpImages();
     void addBrainAndGears(float logoTop);
     void reportUnloadableArt() const;
 

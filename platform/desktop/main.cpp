@@ -33,6 +33,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GameServices.h"
 #include "game/play/SolveCommand.h"
+#include "game/scenes/SplashScene.h"
 #include "game/ui/FavoScene.h"
 #include "platform/desktop/DesktopJavaLayer.h"
 #include "platform/desktop/DesktopOptions.h"
@@ -186,6 +187,7 @@ int run(const DesktopOptions& options, TerminationWatch& watch) {
     }
     // Sounds load on a thread of their own; their answers come on the main thread.
     auto audio = std::make_unique<engine::SdlAudio>();
+    engine::SdlAudio& audioRef = *audio;
     audio->setMainThreadPoster(
         [scheduler = engine::Director::getInstance()->getScheduler()](std::function<void()> work) {
             scheduler->performFunctionInMainThread(std::move(work));
@@ -203,6 +205,8 @@ int run(const DesktopOptions& options, TerminationWatch& watch) {
     combworkMain(nullptr);
     AppDelegate* app = currentAppDelegate();
     app->initGLContextAttrs();
+    // Making the window and its context takes a while; the splash's images decode meanwhile.
+    SplashScene::decodeArtAhead();
     engine::RefPtr<engine::SdlView> view =
         engine::SdlView::create("Combwork", options.windowWidth, options.windowHeight, true, error);
     if (!view) {
@@ -249,6 +253,8 @@ int run(const DesktopOptions& options, TerminationWatch& watch) {
     }
     engine::SdlRunLoop loop(*view, rendererRef, loopOptions);
     loop.run();
+    // Closing the sound device would wait for its last buffers to play out.
+    audioRef.endAtExit();
     watch.loopEnded();
     if (scripted) {
         runner.gameEnded();

@@ -181,5 +181,24 @@ TEST_F(SdlAudioLoader, EndingWhileEffectsLoadIsSafe) {
     EXPECT_GE(audio.play2d(kEffect, false, 1.0f), 0) << "the device opens again";
 }
 
+// A game about to exit: what plays stops, what loads is dropped, and nothing
+// plays or loads after, on the loader's path or without it.
+TEST_F(SdlAudioLoader, EndingAtExitSilencesEverythingForGood) {
+    ASSERT_GE(audio.play2d(kEffect, true, 1.0f), 0) << audio.lastError();
+    int answers = 0;
+    bool loaded = true;
+    audio.preload(kOtherEffect, [&answers](bool) { ++answers; });
+    audio.endAtExit();
+    EXPECT_EQ(audio.playingCount(), 0);
+    EXPECT_EQ(audio.play2d(kEffect, false, 1.0f), -1);
+    audio.preload(kEffect, [&loaded](bool ok) { loaded = ok; });
+    runPostedUntil([&loaded] { return !loaded; });
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(answers, 0);
+    audio.end();
+    EXPECT_EQ(audio.play2d(kOtherEffect, false, 1.0f), -1);
+    EXPECT_EQ(audio.playingCount(), 0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -196,6 +196,9 @@ Mix_Chunk* SdlAudio::load(const std::string& path) {
     if (const auto found = chunks_.find(path); found != chunks_.end()) {
         return found->second;
     }
+    if (deviceFailed_) {
+        return nullptr;
+    }
     if (poster_) {
         if (!answers_.contains(path)) {
             startLoading(path);
@@ -309,20 +312,39 @@ void SdlAudio::stopLoader() {
 
 void SdlAudio::end() {
     stopLoader();
+    if (leftToExit_) {
+        return;
+    }
     deviceFailed_ = false;
     if (!open_) {
         return;
     }
-    Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : chunks_) {
-        Mix_FreeChunk(chunk);
-    }
-    chunks_.clear();
+    freeEffects();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
     paused_ = false;
+}
+
+void SdlAudio::endAtExit() {
+    stopLoader();
+    if (open_) {
+        freeEffects();
+    }
+    open_ = false;
+    paused_ = false;
+    deviceFailed_ = true;
+    leftToExit_ = true;
+}
+
+// The mixer lets go of an effect when it is halted, so freeing comes after.
+void SdlAudio::freeEffects() {
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : chunks_) {
+        Mix_FreeChunk(chunk);
+    }
+    chunks_.clear();
 }
 
 int SdlAudio::playingCount() const {

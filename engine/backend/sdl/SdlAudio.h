@@ -44,6 +44,11 @@ class SdlAudio : public AudioBackend {
     void resumeAll() override;
     void stopAll() override;
     void end() override;
+    // For a process about to exit: silences and frees every effect like end(),
+    // but leaves the device open for the exit to close. Closing it waits for
+    // its last buffers to play out (SDL waits two), which nobody would hear.
+    // Nothing plays after this; end() then has nothing left to do.
+    void endAtExit();
 
     // For tests and the curious: channels playing now, and those paused.
     int playingCount() const;
@@ -66,6 +71,7 @@ class SdlAudio : public AudioBackend {
     void startLoading(const std::string& path);
     void takeLoaded(bool wait);
     void stopLoader();
+    void freeEffects();
     static int freeChannel();
 
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
@@ -75,6 +81,7 @@ class SdlAudio : public AudioBackend {
     std::unordered_map<std::string, std::vector<std::function<void(bool)>>> answers_;
     bool open_ = false;
     bool deviceFailed_ = false;  // tried once; end() allows another try
+    bool leftToExit_ = false;    // endAtExit: the device stays open, and unused
     bool paused_ = false;
     int nextPlayId_ = 0;
     std::string lastError_;

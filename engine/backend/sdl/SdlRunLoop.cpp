@@ -51,7 +51,10 @@ void SdlRunLoop::run() {
         }
         const Clock::time_point frameStart = Clock::now();
         runFrame();
-        waitForNextFrame(frameStart, director->getAnimationInterval());
+        // A game that ended in this frame quits now, not one interval later.
+        if (!director->isEnded()) {
+            waitForNextFrame(frameStart, director->getAnimationInterval());
+        }
     }
     if (options_.printStats) {
         const double wallSec = std::chrono::duration<double>(Clock::now() - runStart_).count();

@@ -118,6 +118,55 @@ TEST_F(TextureCacheTest, AsyncCallbacksRunOnTheMainThreadInRequestOrder) {
     EXPECT_EQ(textures[4], textures[1]);
 }
 
+// Decodes asked for ahead (before anyone waits for them) are taken over by the
+// first request of each kind, and a file that did not decode ahead is still
+// answered with no texture. The files change before anyone asks.
+TEST_F(TextureCacheTest, DecodesAskedForAheadAreTakenOverByTheRequests) {
+    writeImage("async.png", 16, 8);
+    writeImage("sync.png", 8, 16);
+    dir.write("broken.png", "not a png at all");
+    for (const char* name : {"async.png", "sync.png", "broken.png", "missing.png"}) {
+        cache().decodeAhead(name);
+    }
+    cache().decodeAhead("async.png");
+    cache().waitForDecodes();
+    runFrames(2);
+    EXPECT_EQ(cache().getTextureCount(), 0u);  // nobody asked yet: nothing uploaded
+    for (const char* name : {"async.png", "sync.png", "broken.png"}) {
+        writeImage(name, 2, 2);
+    }
+    const Texture2D* fromSync = cache().addImage("sync.png");
+    ASSERT_NE(fromSync, nullptr);
+    EXPECT_EQ(fromSync->getPixelsHigh(), 16);
+    std::vector<Texture2D*> answers;
+    EXPECT_EQ(cache().addImage("sync.png"), fromSync);
+    for (const char* name : {"async.png", "broken.png"}) {
+        cache().addImageAsync(name, [&answers](Texture2D* texture) { answers.push_back(texture); });
+    }
+    EXPECT_TRUE(answers.empty());
+    runUntilDelivered();
+    ASSERT_EQ(answers.size(), 2u);
+    ASSERT_NE(answers[0], nullptr);
+    EXPECT_EQ(answers[0]->getPixelsWide(), 16);
+    EXPECT_EQ(answers[1], nullptr);
+    EXPECT_EQ(cache().getTextureCount(), 2u);
+}
+
+// A synchronous load of a file whose ahead decode is still running waits for
+// that decode, and a later request shares its texture.
+TEST_F(TextureCacheTest, ASynchronousLoadTakesOverTheDecodeOnItsWay) {
+    writeImage("big.png", 1024, 1024);
+    cache().decodeAhead("big.png");
+    Texture2D* texture = cache().addImage("big.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 1024);
+    Texture2D* answer = nullptr;
+    cache().addImageAsync("big.png", [&answer](Texture2D* given) { answer = given; });
+    runUntilDelivered();
+    EXPECT_EQ(answer, texture);
+    EXPECT_EQ(renderer->getLiveTextureCount(), 1u);
+}
+
 TEST_F(TextureCacheTest, RemovingTexturesLeavesThoseStillInUse) {
     RefPtr<Texture2D> held = cache().addImage("small.png");
     cache().removeAllTextures();

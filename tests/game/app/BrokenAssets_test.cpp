@@ -17,6 +17,7 @@
 #include "game/app/GameManager.h"
 #include "game/app/GameServices.h"
 #include "game/scenes/HomeScene.h"
+#include "game/scenes/SplashScene.h"
 #include "tests/engine/services/TempDir.h"
 
 namespace {
@@ -70,10 +71,17 @@ class BrokenAssetsTest : public ::testing::Test {
         searchBuiltAssets = false;
     }
 
-    // Starts the game and runs it until the home screen is up (at most 30 s of frames).
-    void startToHome() {
+    // Starts the game and runs it until the home screen is up (at most 30 s of
+    // frames); with `decodeAhead`, as the desktop does, the splash's images
+    // start decoding before the game's entry.
+    void startToHome(bool decodeAhead = false) {
         engine::TestDriver::Options options;
-        options.makeApplication = [] { return std::make_unique<AppDelegate>(); };
+        options.makeApplication = [decodeAhead] {
+            if (decodeAhead) {
+                SplashScene::decodeArtAhead();
+            }
+            return std::make_unique<AppDelegate>();
+        };
         options.onReset = resetGameServices;
         options.searchPaths = {overlay.path()};
         if (searchBuiltAssets) {
@@ -137,13 +145,14 @@ TEST_F(BrokenAssetsTest, WithoutTheFontLookupTableTheShippedFontsStandIn) {
 struct SheetCase {
     const char* name;
     std::string contents;
+    bool decodedAhead = false;
 };
 
 class BrokenSheet : public BrokenAssetsTest, public ::testing::WithParamInterface<SheetCase> {};
 
 TEST_P(BrokenSheet, IsNamedInAnErrorAndTheGameGoesOn) {
     replaceAsset("pListFiles/game-assets-3.png", GetParam().contents);
-    startToHome();
+    startToHome(GetParam().decodedAhead);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0].title, "Error!");
     EXPECT_NE(errors()[0].message.find("pListFiles/game-assets-3.png"), std::string::npos)
@@ -155,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Sheets, BrokenSheet,
                          ::testing::Values(SheetCase{"Garbage", "\x89PNG but nothing after"},
                                            // 3.4 GB of pixels if it were believed.
                                            SheetCase{"Gigantic", pngHeader(30000, 28000)},
-                                           SheetCase{"OneOverTheLimit", pngHeader(8193, 16)}),
+                                           SheetCase{"OneOverTheLimit", pngHeader(8193, 16)},
+                                           SheetCase{"GarbageDecodedAhead",
+                                                     "\x89PNG but nothing after", true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/app/Director.h"
 #include "engine/backend/headless/FakeHttpTransport.h"
 #include "engine/backend/headless/HeadlessAudio.h"
+#include "engine/backend/headless/RecordingPlatform.h"
 #include "engine/backend/headless/TestDriver.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -126,6 +127,21 @@ TEST_F(SplashSceneTest, HandsOverOnlyOnceEveryTextureArrivedAndEverySheetIsRegis
               nullptr);
     driver->advance(1);
     EXPECT_NE(driver->find("play"), nullptr);  // the home screen's main menu
+}
+
+// The desktop starts the decodes before it makes the window: the splash takes
+// them over and hands over just the same.
+TEST_F(SplashSceneTest, TakesOverTheImagesDecodedAhead) {
+    launch([] {
+        SplashScene::decodeArtAhead();
+        engine::Director::getInstance()->getTextureCache()->waitForDecodes();
+    });
+    untilHandOver();
+    ASSERT_TRUE(GameManager::getInstance()->splashFinished);
+    EXPECT_TRUE(allSheetsRegistered());
+    EXPECT_TRUE(driver->platform().messageBoxes().empty());
+    driver->advance(1);
+    EXPECT_NE(driver->find("play"), nullptr);
 }
 
 TEST_F(SplashSceneTest, AConsentRequestDuringLoadingShowsTheConsentScreen) {
