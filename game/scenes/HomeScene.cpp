@@ -109,7 +109,7 @@ void HomeScene::addTitle() {
 }
 
 engine::Node* HomeScene::addHomeBee(float titleY) {
-    auto bee = engine::Sprite::create("pngFiles/bee_home.png");
+    auto bee = engine::Sprite::create(kBeeImage);
     if (!bee) {
         return nullptr;
     }

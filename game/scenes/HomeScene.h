@@ -24,6 +24,7 @@ class HomeScene : public BaseScene {
 
     float getMenuBaseY() const { return menuBaseY; }
 
+    static constexpr const char* kBeeImage = "pngFiles/bee_home.png";
     static constexpr float kMenuEntryHeight = 72;
     static constexpr float kBuzzEverySec = 5;
     static constexpr float kTutorialDelaySec = 1;

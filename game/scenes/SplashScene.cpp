@@ -16,6 +16,7 @@
 #include "game/content/ChallengeManager.h"
 #include "game/content/LevelManager.h"
 #include "game/scenes/HandOver.h"
+#include "game/scenes/HomeScene.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SyncManager.h"
 
@@ -23,6 +24,8 @@ namespace {
 
 const engine::Color3B kHoney{249, 201, 14};
 const engine::Color3B kDarkText{68, 10, 0};
+constexpr const char* kSplashSheet = "pListFiles/splash.plist";
+constexpr const char* kSplashSheetImage = "pListFiles/splash.png";  // named in the sheet
 
 std::string sheetName(int index, const char* extension) {
     char name[48];
@@ -51,11 +54,15 @@ std::vector<std::string> SplashScene::startUpImages() {
     return images;
 }
 
+// The splash's own sheet first (its first frame shows it), then what it waits
+// for, then the home screen's bee (the home usually comes next).
 void SplashScene::decodeArtAhead() {
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    textures->decodeAhead(kSplashSheetImage);
     for (const std::string& image : startUpImages()) {
         textures->decodeAhead(image);
     }
+    textures->decodeAhead(HomeScene::kBeeImage);
 }
 
 bool SplashScene::init() {
@@ -83,7 +90,7 @@ bool SplashScene::init() {
     GameManager::getInstance()->incrUserSession();
     SyncManager::getInstance()->init();
 
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pListFiles/splash.plist");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSplashSheet);
 
     auto logo = engine::Sprite::createWithSpriteFrameName("quillfen.png");
     if (logo) {

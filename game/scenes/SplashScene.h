@@ -20,8 +20,9 @@ class Texture2D;
 class SplashScene : public engine::LayerColor {
   public:
     static engine::RefPtr<engine::Scene> createScene();
-    // Decoding needs no window: a platform may start the splash's images while
-    // it makes one; the splash then takes them over.
+    // Decoding needs no window: a platform may start the images of the splash
+    // (and the home screen's bee) while it makes one; the screens then take the
+    // decodes over.
     static void decodeArtAhead();
     bool init() override;
     void onEnter() override;
