@@ -173,7 +173,7 @@ void TextureCache::addImageAsync(const std::string& filename, Callback callback)
 
 void TextureCache::decodeAhead(const std::string& filename) {
     const std::string key = keyFor(filename);
-    if (!key.empty() && !getTextureForKey(key) && !decoding_.contains(key)) {
+    if (!key.empty() && getTextureForKey(key) == nullptr && !decoding_.contains(key)) {
         startDecode(key);
     }
 }

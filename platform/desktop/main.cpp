@@ -205,7 +205,12 @@ int run(const DesktopOptions& options, TerminationWatch& watch) {
     combworkMain(nullptr);
     AppDelegate* app = currentAppDelegate();
     app->initGLContextAttrs();
-    // Making the window and its context takes a while; the splash's images decode meanwhile.
+    // Making the window and its context takes a while; the splash's images
+    // decode meanwhile. Video starts before the decode threads do: starting it
+    // may fork a helper (D-Bus's launcher when there is no session bus), and a
+    // child forked while other threads allocate can wait forever on their lock.
+    // (Should it fail, making the view says why.)
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
     SplashScene::decodeArtAhead();
     engine::RefPtr<engine::SdlView> view =
         engine::SdlView::create("Combwork", options.windowWidth, options.windowHeight, true, error);
