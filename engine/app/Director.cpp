@@ -75,6 +75,9 @@ Director::~Director() {
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
     renderer_ = std::move(renderer);
+    if (renderer_) {
+        renderQueue_->setMaxStepTextures(renderer_->getMaxStepTextures());
+    }
 }
 
 void Director::setOpenGLView(View* view) {

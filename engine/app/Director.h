@@ -98,6 +98,7 @@ class Director {
     bool isDisplayStats() const { return displayStats_; }
     // What the last drawn frame submitted (tests look at drawing order here).
     const RenderQueue& getRenderQueue() const { return *renderQueue_; }
+    RenderQueue& getRenderQueue() { return *renderQueue_; }
 
   private:
     Director();

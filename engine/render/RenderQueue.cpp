@@ -17,8 +17,13 @@ void RenderQueue::clear() {
     sortedQuads_.clear();
     sorted_ = false;
     steps_.clear();
+    slots_.clear();
     stepClipStack_.clear();
     stats_ = {};
+}
+
+void RenderQueue::setMaxStepTextures(uint32_t count) {
+    maxStepTextures_ = std::clamp(count, 1u, kMaxStepTextures);
 }
 
 Quad* RenderQueue::addQuads(const Material& material, uint32_t count, const Node* node) {
@@ -270,21 +275,45 @@ void RenderQueue::appendDraw(const RenderCommand& command) {
                             quads_.begin() + command.firstQuad + command.quadCount);
     }
     stats_.quads += command.quadCount;
+    slots_.resize(std::max(slots_.size(), size_t(first) + command.quadCount));
+    const Texture2D* texture = command.material.texture;
+    int slot = -1;
     if (!steps_.empty()) {
-        RenderStep& last = steps_.back();
-        if (last.type == RenderStep::Type::Draw && last.material == command.material &&
+        const RenderStep& last = steps_.back();
+        if (last.type == RenderStep::Type::Draw && last.blend == command.material.blend &&
             last.firstQuad + last.quadCount == first) {
-            last.quadCount += command.quadCount;
-            return;
+            slot = slotInLastStep(texture);
         }
     }
-    RenderStep step;
-    step.type = RenderStep::Type::Draw;
-    step.material = command.material;
-    step.firstQuad = first;
-    step.quadCount = command.quadCount;
-    steps_.push_back(step);
-    ++stats_.drawCalls;
+    if (slot >= 0) {
+        steps_.back().quadCount += command.quadCount;
+    } else {
+        RenderStep step;
+        step.type = RenderStep::Type::Draw;
+        step.blend = command.material.blend;
+        step.textureCount = 1;
+        step.textures[0] = texture;
+        step.firstQuad = first;
+        step.quadCount = command.quadCount;
+        steps_.push_back(step);
+        ++stats_.drawCalls;
+        slot = 0;
+    }
+    std::fill_n(slots_.begin() + first, command.quadCount, uint8_t(slot));
+}
+
+int RenderQueue::slotInLastStep(const Texture2D* texture) {
+    RenderStep& last = steps_.back();
+    for (uint32_t slot = 0; slot < last.textureCount; ++slot) {
+        if (last.textures[slot] == texture) {
+            return int(slot);
+        }
+    }
+    if (last.textureCount == maxStepTextures_) {
+        return -1;
+    }
+    last.textures[last.textureCount] = texture;
+    return int(last.textureCount++);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,12 +14,6 @@ class Texture2D;
 enum class BlendMode : uint8_t {
     Normal,    // source alpha, one minus source alpha (straight alpha)
     Additive,  // source alpha, one
-};
-
-// What a quad is drawn with; the renderer needs one draw call per change of it.
-enum class QuadKind : uint8_t {
-    Solid,     // vertex colour only
-    Textured,  // texture × vertex colour
 };
 
 struct Vertex {
@@ -37,10 +32,9 @@ struct Quad {
 };
 
 struct Material {
-    const Texture2D* texture = nullptr;  // null for solid quads
+    const Texture2D* texture = nullptr;  // null for solid quads (vertex colour only)
     BlendMode blend = BlendMode::Normal;
 
-    QuadKind kind() const { return texture ? QuadKind::Textured : QuadKind::Solid; }
     bool operator==(const Material&) const = default;
 };
 
@@ -67,7 +61,16 @@ struct RenderCommand {
     const Node* node = nullptr;    // who submitted it
 };
 
+// The most textures one draw step samples. GLES 2 gives every fragment shader
+// at least eight samplers; a renderer with fewer says so (setMaxStepTextures).
+constexpr uint32_t kMaxStepTextures = 8;
+
 // What a renderer executes, in order, after finish().
+//
+// A Draw step is one draw call: its quads may come from up to
+// kMaxStepTextures textures (sheets), and getQuadSlots() says, per quad,
+// which of the step's textures it samples; a null texture is a solid quad
+// (vertex colour only, as if the texture were opaque white).
 //
 // A clipping group is BeginStencil, the Draw steps of the stencil, BeginContent,
 // the Draw steps of the content, EndClip. Stencil draws write only the stencil
@@ -79,12 +82,17 @@ struct RenderStep {
     enum class Type : uint8_t { Draw, BeginStencil, BeginContent, EndClip };
 
     Type type = Type::Draw;
-    Material material;          // Draw
-    uint32_t firstQuad = 0;     // Draw: into getQuads()
-    uint32_t quadCount = 0;     // Draw
-    ClipOptions clip;           // clip steps
+    BlendMode blend = BlendMode::Normal;                        // Draw
+    uint32_t textureCount = 0;                                  // Draw: at least 1
+    std::array<const Texture2D*, kMaxStepTextures> textures{};  // Draw: null = solid
+    uint32_t firstQuad = 0;                                     // Draw: into getQuads()
+    uint32_t quadCount = 0;                                     // Draw
+    ClipOptions clip;                                           // clip steps
     uint32_t depth = 0;         // clip steps: 1 for an outermost group
     uint32_t matchingStep = 0;  // EndClip and BeginContent: index of the group's BeginStencil
+
+    // Draw: every quad is solid (the step's only texture is null).
+    [[nodiscard]] bool isSolid() const { return textureCount == 1 && textures[0] == nullptr; }
 };
 
 // What a frame drew. The queue counts its batches (drawCalls), quads and
@@ -106,8 +114,10 @@ struct FrameStats {
 // sorts as one piece at the global z of its clipping node, and its stencil and
 // content are each sorted the same way inside it. Culling (setCullRect) then
 // leaves out what cannot show. Batching: consecutive draws with the same
-// texture, blend and kind become one draw step. Every renderer
-// draws from the same steps, so the headless counts equal the real ones.
+// blend (and, by construction, the same clipping state) become one draw step,
+// whatever their textures, until a step would need more textures than the
+// renderer binds at once. Every renderer draws from the same steps, so the
+// headless counts equal the real ones.
 //
 // The queue keeps its storage between frames (clear() keeps capacity), so a
 // steady frame allocates nothing. Owned by the Director; main thread only.
@@ -138,6 +148,11 @@ class RenderQueue {
         culling_ = true;
     }
 
+    // How many textures one draw step may sample (1..kMaxStepTextures; the
+    // renderer's limit). Kept across clear().
+    void setMaxStepTextures(uint32_t count);
+    [[nodiscard]] uint32_t getMaxStepTextures() const { return maxStepTextures_; }
+
     // Sorts, culls and batches; then the getters below describe the frame.
     void finish();
 
@@ -146,6 +161,8 @@ class RenderQueue {
     const std::vector<uint32_t>& getDrawOrder() const { return drawOrder_; }
     const std::vector<RenderStep>& getSteps() const { return steps_; }
     const std::vector<Quad>& getQuads() const { return sorted_ ? sortedQuads_ : quads_; }
+    // Per quad of getQuads(): the slot of its draw step's textures it samples.
+    const std::vector<uint8_t>& getQuadSlots() const { return slots_; }
     // The quads as submitted, which RenderCommand::firstQuad indexes.
     const std::vector<Quad>& getSubmittedQuads() const { return quads_; }
     FrameStats getStats() const { return stats_; }
@@ -171,6 +188,9 @@ class RenderQueue {
     void emitSorted(SortItem item);
     void appendSteps();
     void appendDraw(const RenderCommand& command);
+    // The slot of `texture` in the last step, added if there is room; -1 when
+    // the step cannot take it.
+    int slotInLastStep(const Texture2D* texture);
 
     std::vector<RenderCommand> commands_;
     std::vector<Quad> quads_;
@@ -187,6 +207,8 @@ class RenderQueue {
     std::vector<Quad> sortedQuads_;
     bool sorted_ = false;
     std::vector<RenderStep> steps_;
+    std::vector<uint8_t> slots_;
+    uint32_t maxStepTextures_ = kMaxStepTextures;
     std::vector<uint32_t> stepClipStack_;
     FrameStats stats_;
 };

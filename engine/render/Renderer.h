@@ -35,6 +35,9 @@ class Renderer {
     void applyTexParameters(Texture2D& texture);
     size_t getTextureCount() const { return textures_.size(); }
 
+    // How many textures one draw call can sample (the queue batches by it).
+    [[nodiscard]] virtual uint32_t getMaxStepTextures() const { return kMaxStepTextures; }
+
     // Draws one frame from a finished queue.
     void render(const RenderQueue& queue);
     uint64_t getFrameCount() const { return frames_; }

@@ -54,6 +54,55 @@ void main() {
 }
 )";
 
+const char* const kSlottedQuadVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+attribute float a_slot;
+uniform vec4 u_transform;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+varying float v_slot;
+void main() {
+    gl_Position = vec4(a_position * u_transform.xy + u_transform.zw, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+    v_slot = a_slot;
+}
+)";
+
+std::string slottedFragmentShader(uint32_t samplers) {
+    std::string source = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform float u_alphaThreshold;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+varying float v_slot;
+)";
+    for (uint32_t i = 0; i < samplers; ++i) {
+        source += "uniform sampler2D u_texture" + std::to_string(i) + ";\n";
+    }
+    source += "vec4 texel() {\n";
+    for (uint32_t i = 0; i + 1 < samplers; ++i) {
+        const std::string n = std::to_string(i);
+        source +=
+            "    if (v_slot < " + n + ".5) { return texture2D(u_texture" + n + ", v_texCoord); }\n";
+    }
+    source +=
+        "    return texture2D(u_texture" + std::to_string(samplers - 1) + ", v_texCoord);\n}\n";
+    source += R"(void main() {
+    vec4 color = texel() * v_color;
+    if (color.a <= u_alphaThreshold) {
+        discard;
+    }
+    gl_FragColor = color;
+}
+)";
+    return source;
+}
+
 namespace {
 
 std::string shaderLog(GLuint shader) {
@@ -123,6 +172,7 @@ bool GLProgram::build(const char* vertexSource, const char* fragmentSource, std:
     glBindAttribLocation(program, kPositionLocation, "a_position");
     glBindAttribLocation(program, kTexCoordLocation, "a_texCoord");
     glBindAttribLocation(program, kColorLocation, "a_color");
+    glBindAttribLocation(program, kSlotLocation, "a_slot");
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -153,6 +203,12 @@ void GLProgram::pointQuadAttributesAt(size_t firstVertexByte) {
                           at(offsetof(Vertex, texCoords)));
     glVertexAttribPointer(kColorLocation, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           at(offsetof(Vertex, color)));
+}
+
+void GLProgram::pointSlotAttributeAt(size_t firstSlotByte) {
+    glVertexAttribPointer(
+        kSlotLocation, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1,
+        reinterpret_cast<const void*>(firstSlotByte));  // NOLINT: GL buffer offset
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/backend/sdl/GLHeaders.h"
@@ -16,6 +17,8 @@ class GLProgram {
     static constexpr GLuint kPositionLocation = 0;
     static constexpr GLuint kTexCoordLocation = 1;
     static constexpr GLuint kColorLocation = 2;
+    // Per vertex, the sampler of a several-sheet program it reads (a byte).
+    static constexpr GLuint kSlotLocation = 3;
 
     GLProgram() = default;
     ~GLProgram();
@@ -34,6 +37,9 @@ class GLProgram {
     // Points the attributes at Vertex records (engine/render/RenderQueue.h) in
     // the bound array buffer, from this byte on.
     static void pointQuadAttributesAt(size_t firstVertexByte);
+    // Points the slot attribute at one byte per vertex in the bound array
+    // buffer, from this byte on.
+    static void pointSlotAttributeAt(size_t firstSlotByte);
 
   private:
     GLuint program_ = 0;
@@ -47,5 +53,13 @@ class GLProgram {
 extern const char* const kQuadVertexShader;
 extern const char* const kSolidFragmentShader;
 extern const char* const kTexturedFragmentShader;
+
+// The same for quads from several sheets: samplers u_texture0 …
+// u_texture<samplers - 1>, and a_slot per vertex picks one. GLSL ES 1.00
+// cannot index samplers with a varying, so the pick is a ladder of
+// comparisons (a quad's four vertices share their slot, so every fragment
+// of a quad takes the same branch).
+extern const char* const kSlottedQuadVertexShader;
+std::string slottedFragmentShader(uint32_t samplers);
 
 }  // namespace engine

@@ -21,6 +21,8 @@ static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
 
 constexpr uint32_t kStencilBits = 8;
 constexpr float kKeepEveryFragment = -1;
+// A unit whose binding is not known (another part of the program may have bound it).
+constexpr GLuint kUnknownBinding = ~GLuint(0);
 
 GLint glFilter(TextureFilter filter) {
     return filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
@@ -54,18 +56,26 @@ std::unique_ptr<GLRenderer> GLRenderer::create(std::string& error) {
 }
 
 bool GLRenderer::init(std::string& error) {
-    for (ProgramState* state : {&solid_, &textured_}) {
-        const char* fragment = state == &solid_ ? kSolidFragmentShader : kTexturedFragmentShader;
-        if (!state->program.build(kQuadVertexShader, fragment, error)) {
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    maxStepTextures_ = uint32_t(std::clamp<GLint>(units, 1, GLint(kMaxStepTextures)));
+    if (!buildProgram(solid_, kQuadVertexShader, kSolidFragmentShader, 0, error) ||
+        !buildProgram(textured_, kQuadVertexShader, kTexturedFragmentShader, 1, error)) {
+        return false;
+    }
+    // 2, 4, 8 samplers, the last one cut to what GL has.
+    for (uint32_t samplers = 2; samplers < maxStepTextures_ * 2; samplers *= 2) {
+        const uint32_t count = std::min(samplers, maxStepTextures_);
+        ProgramState& state = slotted_.emplace_back();
+        if (!buildProgram(state, kSlottedQuadVertexShader, slottedFragmentShader(count).c_str(),
+                          count, error)) {
             return false;
         }
-        state->transform = state->program.uniform("u_transform");
-        state->alphaThreshold = state->program.uniform("u_alphaThreshold");
-        glUseProgram(state->program.id());
-        glUniform1i(state->program.uniform("u_texture"), 0);
     }
+    makeWhiteTexture();
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    glGenBuffers(1, &slotBuffer_);
     std::vector<GLushort> indices;
     indices.reserve(size_t(kMaxQuadsPerCall) * 6);
     for (uint32_t quad = 0; quad < kMaxQuadsPerCall; ++quad) {
@@ -80,12 +90,43 @@ bool GLRenderer::init(std::string& error) {
     return true;
 }
 
+bool GLRenderer::buildProgram(ProgramState& state, const char* vertex, const char* fragment,
+                              uint32_t samplers, std::string& error) {
+    if (!state.program.build(vertex, fragment, error)) {
+        return false;
+    }
+    state.samplers = samplers;
+    state.transform = state.program.uniform("u_transform");
+    state.alphaThreshold = state.program.uniform("u_alphaThreshold");
+    glUseProgram(state.program.id());
+    if (samplers == 1) {
+        glUniform1i(state.program.uniform("u_texture"), 0);
+    }
+    for (uint32_t unit = 0; samplers > 1 && unit < samplers; ++unit) {
+        const std::string name = "u_texture" + std::to_string(unit);
+        glUniform1i(state.program.uniform(name.c_str()), GLint(unit));
+    }
+    return true;
+}
+
+void GLRenderer::makeWhiteTexture() {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    // Nearest: every sample is exactly white, so colour × texel is the colour.
+    setParameters({TextureFilter::Nearest, TextureFilter::Nearest});
+    boundTextures_[0] = whiteTexture_;
+}
+
 GLRenderer::~GLRenderer() {
     for (const GLuint texture : liveTextures_) {
         glDeleteTextures(1, &texture);
     }
+    glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
+    glDeleteBuffers(1, &slotBuffer_);
 }
 
 // --- textures ---------------------------------------------------------------------
@@ -99,7 +140,7 @@ uint64_t GLRenderer::uploadTexture(const Image& image, const TexParams& params) 
                  GL_UNSIGNED_BYTE, image.getData());
     setParameters(params);
     liveTextures_.insert(texture);
-    boundTexture_ = texture;
+    boundTextures_[0] = texture;
     return texture;
 }
 
@@ -112,7 +153,7 @@ uint64_t GLRenderer::reuploadTexture(uint64_t handle, const Image& image, bool s
     }
     const auto texture = GLuint(handle);
     glBindTexture(GL_TEXTURE_2D, texture);
-    boundTexture_ = texture;
+    boundTextures_[0] = texture;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const int height = image.getHeight();
     int top = std::clamp(int(std::floor(changed.getMinY())), 0, height);
@@ -136,8 +177,10 @@ void GLRenderer::releaseTexture(uint64_t handle) {
     const auto texture = GLuint(handle);
     if (liveTextures_.erase(texture) != 0) {
         glDeleteTextures(1, &texture);
-        if (boundTexture_ == texture) {
-            boundTexture_ = 0;
+        for (GLuint& bound : boundTextures_) {
+            if (bound == texture) {
+                bound = 0;
+            }
         }
     }
 }
@@ -147,7 +190,7 @@ void GLRenderer::uploadTexParameters(uint64_t handle, const TexParams& params) {
         return;
     }
     glBindTexture(GL_TEXTURE_2D, GLuint(handle));
-    boundTexture_ = GLuint(handle);
+    boundTextures_[0] = GLuint(handle);
     setParameters(params);
 }
 
@@ -189,6 +232,7 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(Quad)), quads.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    uploadSlots(queue);
 
     if (damage.isWholeFrame()) {
         glClear(GL_COLOR_BUFFER_BIT);
@@ -203,6 +247,15 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
             drawSteps(queue, &pass);
         }
         glDisable(GL_SCISSOR_TEST);
+    }
+    if (slotsBound_) {
+        glDisableVertexAttribArray(GLProgram::kSlotLocation);
+        slotsBound_ = false;
+    }
+    // Texture uploads and present() bind on unit 0.
+    if (activeUnit_ != 0) {
+        glActiveTexture(GL_TEXTURE0);
+        activeUnit_ = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame_ = true;
@@ -227,6 +280,29 @@ void GLRenderer::keepUnshownDamage(const FrameDamage& damage) {
     }
 }
 
+// Each quad's slot, four times (once per vertex), into the slot buffer; only
+// when some step samples more than one texture.
+void GLRenderer::uploadSlots(const RenderQueue& queue) {
+    const std::vector<RenderStep>& steps = queue.getSteps();
+    const bool slotted = std::any_of(steps.begin(), steps.end(), [](const RenderStep& step) {
+        return step.type == RenderStep::Type::Draw && step.textureCount > 1;
+    });
+    if (!slotted) {
+        return;
+    }
+    const std::vector<uint8_t>& slots = queue.getQuadSlots();
+    vertexSlots_.resize(slots.size() * 4);
+    for (size_t quad = 0; quad < slots.size(); ++quad) {
+        std::fill_n(vertexSlots_.begin() + std::ptrdiff_t(quad * 4), 4, slots[quad]);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, slotBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexSlots_.size()), vertexSlots_.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glEnableVertexAttribArray(GLProgram::kSlotLocation);
+    slotsBound_ = true;
+}
+
 // Every step, or (with a pass) those whose quads reach into it; clip steps
 // always, so that the stencil of each group is right inside the pass.
 void GLRenderer::drawSteps(const RenderQueue& queue, const PixelRect* pass) {
@@ -236,7 +312,7 @@ void GLRenderer::drawSteps(const RenderQueue& queue, const PixelRect* pass) {
         switch (step.type) {
             case RenderStep::Type::Draw:
                 if (pass == nullptr || stepPixels_[i].overlaps(*pass)) {
-                    drawQuads(step.material, step.firstQuad, step.quadCount);
+                    drawQuads(step);
                 }
                 break;
             case RenderStep::Type::BeginStencil:
@@ -307,16 +383,19 @@ void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize) {
     transform_[1] = 2 / designSize.height;
     transform_[2] = -1;
     transform_[3] = -1;
-    for (ProgramState* state : {&solid_, &textured_}) {
-        glUseProgram(state->program.id());
-        glUniform4fv(state->transform, 1, transform_);
-        glUniform1f(state->alphaThreshold, kKeepEveryFragment);
-        state->currentThreshold = kKeepEveryFragment;
-    }
+    const auto reset = [this](ProgramState& state) {
+        glUseProgram(state.program.id());
+        glUniform4fv(state.transform, 1, transform_);
+        glUniform1f(state.alphaThreshold, kKeepEveryFragment);
+        state.currentThreshold = kKeepEveryFragment;
+    };
+    reset(solid_);
+    reset(textured_);
+    std::for_each(slotted_.begin(), slotted_.end(), reset);
     currentProgram_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
-    boundTexture_ = 0;
-    glBindTexture(GL_TEXTURE_2D, 0);
+    activeUnit_ = 0;
+    boundTextures_.fill(kUnknownBinding);
     glEnable(GL_BLEND);
     blend_ = BlendMode::Additive;
     setBlend(BlendMode::Normal);
@@ -327,27 +406,48 @@ void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize) {
     }
 }
 
-void GLRenderer::drawQuads(const Material& material, uint32_t firstQuad, uint32_t quadCount) {
-    useProgram(material.kind());
+void GLRenderer::drawQuads(const RenderStep& step) {
+    ProgramState& program = programFor(step);
+    useProgram(program);
     setAlphaThreshold(stencilThreshold_);
-    if (material.texture != nullptr) {
-        bindTexture(material.texture);
+    for (uint32_t slot = 0; slot < step.textureCount && program.samplers > 0; ++slot) {
+        const Texture2D* texture = step.textures[slot];
+        bindTexture(slot, texture != nullptr ? GLuint(texture->getBackendHandle()) : whiteTexture_);
     }
-    setBlend(material.blend);
-    for (uint32_t done = 0; done < quadCount;) {
-        const uint32_t count = std::min(kMaxQuadsPerCall, quadCount - done);
-        GLProgram::pointQuadAttributesAt(size_t(firstQuad + done) * sizeof(Quad));
+    setBlend(step.blend);
+    for (uint32_t done = 0; done < step.quadCount;) {
+        const uint32_t count = std::min(kMaxQuadsPerCall, step.quadCount - done);
+        const uint32_t first = step.firstQuad + done;
+        if (program.samplers > 1) {
+            glBindBuffer(GL_ARRAY_BUFFER, slotBuffer_);
+            GLProgram::pointSlotAttributeAt(size_t(first) * 4);
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        }
+        GLProgram::pointQuadAttributesAt(size_t(first) * sizeof(Quad));
         glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
         ++issuedDrawCalls_;
         done += count;
     }
 }
 
-void GLRenderer::useProgram(QuadKind kind) {
-    ProgramState* wanted = kind == QuadKind::Textured ? &textured_ : &solid_;
-    if (currentProgram_ != wanted) {
-        glUseProgram(wanted->program.id());
-        currentProgram_ = wanted;
+// Solid, one sheet, or the smallest several-sheet program that fits (the
+// queue never gives a step more textures than getMaxStepTextures()).
+GLRenderer::ProgramState& GLRenderer::programFor(const RenderStep& step) {
+    if (step.textureCount <= 1) {
+        return step.isSolid() ? solid_ : textured_;
+    }
+    for (ProgramState& program : slotted_) {
+        if (program.samplers >= step.textureCount) {
+            return program;
+        }
+    }
+    return slotted_.back();
+}
+
+void GLRenderer::useProgram(ProgramState& program) {
+    if (currentProgram_ != &program) {
+        glUseProgram(program.program.id());
+        currentProgram_ = &program;
     }
 }
 
@@ -358,12 +458,16 @@ void GLRenderer::setAlphaThreshold(float threshold) {
     }
 }
 
-void GLRenderer::bindTexture(const Texture2D* texture) {
-    const auto name = GLuint(texture->getBackendHandle());
-    if (name != boundTexture_) {
-        glBindTexture(GL_TEXTURE_2D, name);
-        boundTexture_ = name;
+void GLRenderer::bindTexture(uint32_t unit, GLuint name) {
+    if (boundTextures_[unit] == name) {
+        return;
     }
+    if (activeUnit_ != unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        activeUnit_ = unit;
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    boundTextures_[unit] = name;
 }
 
 // Colour blends with straight alpha; the target's alpha gathers coverage so
@@ -519,7 +623,7 @@ void GLRenderer::drawTargetInto(const Rect& area, const std::vector<PixelRect>& 
     glUniform4fv(textured_.transform, 1, identity);
     setAlphaThreshold(kKeepEveryFragment);
     glBindTexture(GL_TEXTURE_2D, target_.colorTexture());
-    boundTexture_ = target_.colorTexture();
+    boundTextures_[0] = target_.colorTexture();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(Quad)), quads.data(),
                  GL_STREAM_DRAW);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +17,12 @@ namespace engine {
 // The Renderer on OpenGL 2.1 / OpenGL ES 2. It keeps textures as GL textures
 // and draws the RenderQueue's steps as they come: one glDrawElements per draw
 // step (a step above kMaxQuadsPerCall quads is split, since indices are 16
-// bits for ES 2), clipping groups through the stencil buffer, one bit per
+// bits for ES 2). A step from one sheet uses a one-sampler program; a step
+// from several binds them to as many texture units (at most the fragment
+// samplers GL has, and kMaxStepTextures) and uses the smallest program of 2,
+// 4 or 8 samplers that fits, its quads' slots going along as a vertex
+// attribute; solid quads among them sample a 1 × 1 white texture, which
+// leaves their colour as it is. Clipping groups through the stencil buffer, one bit per
 // nesting level (so eight levels; deeper groups draw unclipped inside the
 // eighth). Frames go to an offscreen target the size of the view's frame in
 // pixels, mapped from the view's design size, which keeps them: each frame
@@ -54,6 +60,8 @@ class GLRenderer : public Renderer {
     // included (the base's frame stats count the queue's batches).
     uint32_t getIssuedDrawCalls() const { return issuedDrawCalls_; }
 
+    [[nodiscard]] uint32_t getMaxStepTextures() const override { return maxStepTextures_; }
+
   protected:
     uint64_t uploadTexture(const Image& image, const TexParams& params) override;
     uint64_t reuploadTexture(uint64_t handle, const Image& image, bool sizeChanged,
@@ -75,20 +83,26 @@ class GLRenderer : public Renderer {
         GLint transform = -1;
         GLint alphaThreshold = -1;
         float currentThreshold = 0;
+        uint32_t samplers = 0;
     };
 
     GLRenderer() = default;
     bool init(std::string& error);
     void keepUnshownDamage(const FrameDamage& damage);
     void drawTargetInto(const Rect& area, const std::vector<PixelRect>& parts);
+    static bool buildProgram(ProgramState& state, const char* vertex, const char* fragment,
+                             uint32_t samplers, std::string& error);
+    void makeWhiteTexture();
+    void uploadSlots(const RenderQueue& queue);
     void beginFrame(int pixelsWide, int pixelsHigh, Size designSize);
     void drawSteps(const RenderQueue& queue, const PixelRect* pass);
     void measureSteps(const RenderQueue& queue);
     [[nodiscard]] PixelRect toPixels(const Rect& rect) const;
-    void drawQuads(const Material& material, uint32_t firstQuad, uint32_t quadCount);
-    void useProgram(QuadKind kind);
+    void drawQuads(const RenderStep& step);
+    ProgramState& programFor(const RenderStep& step);
+    void useProgram(ProgramState& program);
     void setAlphaThreshold(float threshold);
-    void bindTexture(const Texture2D* texture);
+    void bindTexture(uint32_t unit, GLuint name);
     void setBlend(BlendMode blend);
     void beginStencil(const RenderStep& step);
     void beginContent();
@@ -97,14 +111,21 @@ class GLRenderer : public Renderer {
 
     ProgramState solid_;
     ProgramState textured_;
+    std::vector<ProgramState> slotted_;  // by ascending sampler count
     ProgramState* currentProgram_ = nullptr;
+    uint32_t maxStepTextures_ = 1;
     float transform_[4] = {1, 1, 0, 0};
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
+    GLuint slotBuffer_ = 0;             // a byte per vertex: the sampler it reads
+    std::vector<uint8_t> vertexSlots_;  // what goes into it
+    bool slotsBound_ = false;           // this frame's draws read the slot attribute
+    GLuint whiteTexture_ = 0;           // what solid quads among textured ones sample
     GLFrameTarget target_;
     bool hasFrame_ = false;
 
-    GLuint boundTexture_ = 0;
+    std::array<GLuint, kMaxStepTextures> boundTextures_{};  // per texture unit
+    uint32_t activeUnit_ = 0;
     BlendMode blend_ = BlendMode::Normal;
     float stencilThreshold_ = -1;
     std::vector<ClipLevel> clipStack_;

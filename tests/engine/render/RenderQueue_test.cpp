@@ -13,12 +13,13 @@
 namespace engine {
 namespace {
 
-enum class Look { TextureA, TextureB, TextureAAdditive, Solid };
+enum class Look { TextureA, TextureB, TextureC, TextureAAdditive, Solid };
 
 struct BatchCase {
     const char* name;
     std::vector<Look> draws;
     uint32_t drawCalls;
+    uint32_t maxStepTextures = kMaxStepTextures;
 };
 
 void PrintTo(const BatchCase& batch, std::ostream* out) {
@@ -27,10 +28,19 @@ void PrintTo(const BatchCase& batch, std::ostream* out) {
 
 const BatchCase kBatches[] = {
     {"SameTextureAndBlendIsOneCall", {Look::TextureA, Look::TextureA, Look::TextureA}, 1},
-    {"TextureChangeSplits", {Look::TextureA, Look::TextureB, Look::TextureA}, 3},
+    {"TextureChangeJoins", {Look::TextureA, Look::TextureB, Look::TextureA, Look::TextureC}, 1},
     {"BlendChangeSplits", {Look::TextureA, Look::TextureAAdditive, Look::TextureA}, 3},
-    {"SolidBetweenTexturedSplits", {Look::TextureA, Look::Solid, Look::TextureA}, 3},
-    {"ConsecutiveSolidsJoin", {Look::Solid, Look::Solid, Look::TextureB, Look::TextureB}, 2},
+    {"SolidBetweenTexturedJoins", {Look::TextureA, Look::Solid, Look::TextureB}, 1},
+    {"ConsecutiveSolidsJoin", {Look::Solid, Look::Solid, Look::TextureB, Look::TextureB}, 1},
+    // A B A | solid C | B
+    {"MoreTexturesThanAStepTakesSplit",
+     {Look::TextureA, Look::TextureB, Look::TextureA, Look::Solid, Look::TextureC, Look::TextureB},
+     3,
+     2},
+    {"OneTexturePerStepSplitsOnEveryChange",
+     {Look::TextureA, Look::TextureA, Look::Solid, Look::TextureB, Look::TextureA},
+     4,
+     1},
 };
 
 class RenderQueueTest : public HeadlessDirectorTest {
@@ -39,6 +49,7 @@ class RenderQueueTest : public HeadlessDirectorTest {
         HeadlessDirectorTest::SetUp();
         textureA = makeTexture(4, 4);
         textureB = makeTexture(4, 4);
+        textureC = makeTexture(4, 4);
     }
 
     Material materialOf(Look look) const {
@@ -47,6 +58,8 @@ class RenderQueueTest : public HeadlessDirectorTest {
                 return {textureA, BlendMode::Normal};
             case Look::TextureB:
                 return {textureB, BlendMode::Normal};
+            case Look::TextureC:
+                return {textureC, BlendMode::Normal};
             case Look::TextureAAdditive:
                 return {textureA, BlendMode::Additive};
             case Look::Solid:
@@ -75,22 +88,36 @@ class RenderQueueTest : public HeadlessDirectorTest {
 
     RefPtr<Texture2D> textureA;
     RefPtr<Texture2D> textureB;
+    RefPtr<Texture2D> textureC;
     RenderQueue queue;
 };
 
 class RenderQueueBatchTest : public RenderQueueTest,
                              public testing::WithParamInterface<BatchCase> {};
 
-TEST_P(RenderQueueBatchTest, ConsecutiveQuadsOfOneLookShareADrawCall) {
+TEST_P(RenderQueueBatchTest, ConsecutiveQuadsOfOneBlendShareADrawCall) {
     const BatchCase& batch = GetParam();
-    for (Look look : batch.draws) {
-        add(look, 0, 0);
+    queue.setMaxStepTextures(batch.maxStepTextures);
+    for (size_t i = 0; i < batch.draws.size(); ++i) {
+        add(batch.draws[i], 0, float(i));
     }
     queue.finish();
     const FrameStats stats = queue.getStats();
     EXPECT_EQ(stats.drawCalls, batch.drawCalls);
     EXPECT_EQ(stats.quads, 2 * batch.draws.size());
     EXPECT_EQ(stats.vertices, 8 * batch.draws.size());
+    // Every quad's slot names the texture (and its step the blend) it was submitted with.
+    ASSERT_EQ(queue.getQuadSlots().size(), queue.getQuads().size());
+    for (const RenderStep& step : queue.getSteps()) {
+        ASSERT_LE(step.textureCount, batch.maxStepTextures);
+        for (uint32_t q = step.firstQuad; q < step.firstQuad + step.quadCount; ++q) {
+            const auto id = size_t(queue.getQuads()[q].bottomLeft.position.x);
+            const Material wanted = materialOf(batch.draws.at(id));
+            ASSERT_LT(queue.getQuadSlots()[q], step.textureCount);
+            EXPECT_EQ(step.textures[queue.getQuadSlots()[q]], wanted.texture) << "quad " << q;
+            EXPECT_EQ(step.blend, wanted.blend) << "quad " << q;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, RenderQueueBatchTest, testing::ValuesIn(kBatches),
@@ -98,14 +125,14 @@ INSTANTIATE_TEST_SUITE_P(Batches, RenderQueueBatchTest, testing::ValuesIn(kBatch
 
 TEST_F(RenderQueueTest, GlobalZSortsStablyAndRejoinsBatches) {
     add(Look::TextureA, 1, 1);
-    add(Look::TextureB, 0, 2);
+    add(Look::TextureAAdditive, 0, 2);
     add(Look::TextureA, 1, 3);
-    add(Look::TextureB, -1, 4);
-    add(Look::TextureB, 0, 5);
+    add(Look::TextureAAdditive, -1, 4);
+    add(Look::TextureAAdditive, 0, 5);
     queue.finish();
     EXPECT_EQ(queue.getDrawOrder(), (std::vector<uint32_t>{3, 1, 4, 0, 2}));
     EXPECT_EQ(drawnIds(), (std::vector<float>{4, 2, 5, 1, 3}));
-    // B, B, B then A, A: two calls where submission order needed five.
+    // Additive thrice, then normal twice: two calls where submission order needed five.
     EXPECT_EQ(queue.getStats().drawCalls, 2u);
 }
 
@@ -181,13 +208,13 @@ class RenderQueueCullTest : public RenderQueueTest {
 
 TEST_F(RenderQueueCullTest, QuadsOutsideTheViewAreLeftOutAndTheirNeighboursJoin) {
     addAt(Look::TextureA, {10, 10, 10, 10});
-    addAt(Look::TextureB, {150, 10, 10, 10});  // right of the view
-    addAt(Look::TextureA, {-30, 50, 10, 10});  // left of it
-    addAt(Look::TextureA, {95, 95, 10, 10});   // across the corner
-    addAt(Look::TextureA, {100, 40, 5, 5});    // touching the edge
+    addAt(Look::TextureAAdditive, {150, 10, 10, 10});  // right of the view
+    addAt(Look::TextureA, {-30, 50, 10, 10});          // left of it
+    addAt(Look::TextureA, {95, 95, 10, 10});           // across the corner
+    addAt(Look::TextureA, {100, 40, 5, 5});            // touching the edge
     queue.finish();
     EXPECT_EQ(drawnLefts(), (std::vector<float>{10, 95, 100}));
-    EXPECT_EQ(queue.getStats().drawCalls, 1u) << "the culled B no longer splits";
+    EXPECT_EQ(queue.getStats().drawCalls, 1u) << "the culled additive quad no longer splits";
     EXPECT_EQ(queue.getStats().quads, 3u);
 }
 

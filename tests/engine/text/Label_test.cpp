@@ -241,9 +241,9 @@ TEST_F(LabelTest, GlyphQuadsShowTheirAtlasPixels) {
     const std::vector<Quad> quads = drawnQuads(*label);
     ASSERT_EQ(quads.size(), 1u);
     const RenderStep& step = queue.getSteps().at(0);
-    ASSERT_NE(step.material.texture, nullptr);
-    EXPECT_EQ(step.material.texture->getPixelsWide(), FontAtlas::kPageSize);
-    EXPECT_EQ(step.material.texture->getRenderer(), renderer);
+    ASSERT_NE(step.textures[0], nullptr);
+    EXPECT_EQ(step.textures[0]->getPixelsWide(), FontAtlas::kPageSize);
+    EXPECT_EQ(step.textures[0]->getRenderer(), renderer);
 
     FontAtlas* atlas = FontAtlasCache::getInstance()->getFontAtlas(testFontPath(), kFontSize, 2);
     const AtlasGlyph& glyph = atlas->getGlyph(U'g');
