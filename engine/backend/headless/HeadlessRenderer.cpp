@@ -1,5 +1,7 @@
 #include "engine/backend/headless/HeadlessRenderer.h"
 
+#include <algorithm>
+
 namespace engine {
 
 uint64_t HeadlessRenderer::uploadTexture(const Image& /*image*/, const TexParams& /*params*/) {
@@ -23,6 +25,7 @@ void HeadlessRenderer::drawFrame(const RenderQueue& queue) {
     const FrameStats stats = queue.getStats();
     ++totals_.frames;
     totals_.drawCalls += stats.drawCalls;
+    totals_.mostDrawCalls = std::max(totals_.mostDrawCalls, stats.drawCalls);
     totals_.quads += stats.quads;
     totals_.vertices += stats.vertices;
     for (const RenderStep& step : queue.getSteps()) {

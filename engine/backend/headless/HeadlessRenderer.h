@@ -18,6 +18,7 @@ class HeadlessRenderer : public Renderer {
         uint64_t quads = 0;
         uint64_t vertices = 0;
         uint64_t clipGroups = 0;
+        uint32_t mostDrawCalls = 0;  // of any one frame
     };
 
     const Totals& getTotals() const { return totals_; }

@@ -1,0 +1,166 @@
+// Every screen a player meets costs few draw calls: batches break on a blend
+// or clipping change, not on a change of sheet, so a screen's calls are its
+// blend and clipping changes. Counted with the headless renderer, whose
+// batches are the GL renderer's, over everything the screen shows while the
+// player looks and plays (entrances, hints, drags, the reward flights).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "ScreenTest.h"
+#include "engine/backend/headless/HeadlessRenderer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/script/ScriptRunner.h"
+#include "game/app/GameConfig.h"
+#include "game/play/GameScene.h"
+#include "game/play/SolveCommand.h"
+#include "game/scenes/HandOver.h"
+#include "game/ui/FavoScene.h"
+
+namespace {
+
+constexpr uint32_t kMostOnAnyScreen = 20;
+constexpr uint32_t kMostOnTypicalScreens = 12;
+// Each clipping group costs three calls (its stencil, its content, and the
+// batch it interrupts): the scroll views, every shine sweep (coin counter,
+// hint button, bee stages) and each tile of a hint being revealed. Screens
+// with several of them are held to the general budget.
+
+class DrawCallTest;
+
+struct DrawCallCase {
+    const char* name;
+    // Opens the screen and does what the player does there; the calls of
+    // every frame from the start of this on count.
+    std::function<void(DrawCallTest&)> play;
+    bool typical;  // held to the tighter budget
+};
+
+void PrintTo(const DrawCallCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+GameConfig stageOfFirstLevel(int stage, int beeCoins = 0) {
+    GameConfig config;
+    config.level = 0;
+    config.stage = stage;
+    config.beeCoinsAllocated = beeCoins;
+    return config;
+}
+
+class DrawCallTest : public ScreenTest, public testing::WithParamInterface<DrawCallCase> {
+  public:
+    void open(const engine::RefPtr<engine::Scene>& screen, float watchSec = 3) {
+        show(screen);
+        driver->advance(watchSec);
+    }
+    void openGame() {
+        GameManager::getInstance()->setCoins(50);
+        open(createGameScreen(stageOfFirstLevel(1)), 1);
+    }
+    void tapHint() const {
+        auto* game = running<GameScene>();
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(driver->tap(game->getTrayLayer()->getChildByName("hint")));
+        driver->advance(2);
+    }
+    // Pieces dragged onto the board by real touches.
+    void dragPieces(int pieces) const {
+        engine::ScriptRunner runner;
+        registerGameScriptCommands(runner);
+        ASSERT_TRUE(runner.load("solve " + std::to_string(pieces)));
+        ASSERT_EQ(driver->runScript(runner, 30), engine::ScriptRunner::State::Finished)
+            << runner.getError();
+    }
+    void tapAndWatch(const std::string& name) const {
+        ASSERT_TRUE(driver->tap(name));
+        driver->advance(2);
+    }
+    void backAndWatch() const {
+        engine::TestDriver::pressBack();
+        driver->advance(2);
+    }
+    void tapNav(const std::string& name) const {
+        auto* screen = running<FavoScene>();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(driver->tap(screen->getNavBar()->getChildByName(name)));
+        driver->advance(2);
+    }
+};
+
+TEST_P(DrawCallTest, EveryFrameStaysWithinTheScreensBudget) {
+    launch();
+    driver->renderer().resetTotals();
+    GetParam().play(*this);
+    const uint32_t most = driver->renderer().getTotals().mostDrawCalls;
+    RecordProperty("mostDrawCalls", int(most));
+    EXPECT_LE(most, GetParam().typical ? kMostOnTypicalScreens : kMostOnAnyScreen);
+    EXPECT_GT(driver->renderer().getTotals().frames, 0U);
+}
+
+TEST_F(DrawCallTest, TheSplashAndItsHandOverStayWithinTheBudget) {
+    launch();
+    const uint32_t most = driver->renderer().getTotals().mostDrawCalls;
+    RecordProperty("mostDrawCalls", int(most));
+    EXPECT_LE(most, kMostOnAnyScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journey, DrawCallTest,
+    testing::Values(
+        DrawCallCase{"Consent",
+                     [](DrawCallTest& screen) { screen.open(createConsentScreen(false)); }, true},
+        DrawCallCase{"Language", [](DrawCallTest& screen) { screen.open(createLanguageScreen()); },
+                     true},
+        DrawCallCase{"Home", [](DrawCallTest& screen) { screen.open(createHomeScreen()); }, true},
+        DrawCallCase{"Levels", [](DrawCallTest& screen) { screen.open(createLevelsScreen()); },
+                     true},
+        DrawCallCase{"Stages", [](DrawCallTest& screen) { screen.open(createStagesScreen(0)); },
+                     false},
+        DrawCallCase{"Challenges",
+                     [](DrawCallTest& screen) { screen.open(createChallengesScreen()); }, false},
+        DrawCallCase{"Game", [](DrawCallTest& screen) { screen.openGame(); }, true},
+        DrawCallCase{"GameWithAHint",
+                     [](DrawCallTest& screen) {
+                         screen.openGame();
+                         screen.tapHint();
+                     },
+                     false},
+        DrawCallCase{"GameWhileDragging",
+                     [](DrawCallTest& screen) {
+                         screen.openGame();
+                         screen.dragPieces(2);
+                     },
+                     true},
+        DrawCallCase{"StageCompleteWithCoinsAndStars",
+                     [](DrawCallTest& screen) {
+                         screen.open(createStageCompleteScreen(stageOfFirstLevel(4, 6)), 6);
+                     },
+                     false},
+        DrawCallCase{"LevelComplete",
+                     [](DrawCallTest& screen) { screen.open(createLevelCompleteScreen(0), 6); },
+                     false},
+        DrawCallCase{"SlideMenuOpen",
+                     [](DrawCallTest& screen) {
+                         screen.open(createLevelsScreen(), 1);
+                         screen.tapNav("menu");
+                     },
+                     false},
+        DrawCallCase{"SaveProgressPopup",
+                     [](DrawCallTest& screen) {
+                         screen.open(createHomeScreen());
+                         screen.tapAndWatch("save_progress");
+                     },
+                     false},
+        DrawCallCase{"LeavePopup",
+                     [](DrawCallTest& screen) {
+                         screen.open(createHomeScreen());
+                         screen.backAndWatch();
+                     },
+                     false}),
+    [](const testing::TestParamInfo<DrawCallCase>& param) {
+        return std::string(param.param.name);
+    });
+
+}  // namespace
