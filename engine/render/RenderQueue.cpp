@@ -277,22 +277,26 @@ void RenderQueue::appendDraw(const RenderCommand& command) {
     stats_.quads += command.quadCount;
     slots_.resize(std::max(slots_.size(), size_t(first) + command.quadCount));
     const Texture2D* texture = command.material.texture;
+    const Rect bounds = quadsBounds(quads_.data() + command.firstQuad, command.quadCount);
+    const float area = bounds.size.width * bounds.size.height;
     int slot = -1;
     if (!steps_.empty()) {
         const RenderStep& last = steps_.back();
         if (last.type == RenderStep::Type::Draw && last.blend == command.material.blend &&
             last.firstQuad + last.quadCount == first) {
-            slot = slotInLastStep(texture);
+            slot = slotInLastStep(texture, area);
         }
     }
     if (slot >= 0) {
         steps_.back().quadCount += command.quadCount;
+        steps_.back().area += area;
     } else {
         RenderStep step;
         step.type = RenderStep::Type::Draw;
         step.blend = command.material.blend;
         step.textureCount = 1;
         step.textures[0] = texture;
+        step.area = area;
         step.firstQuad = first;
         step.quadCount = command.quadCount;
         steps_.push_back(step);
@@ -302,15 +306,23 @@ void RenderQueue::appendDraw(const RenderCommand& command) {
     std::fill_n(slots_.begin() + first, command.quadCount, uint8_t(slot));
 }
 
-int RenderQueue::slotInLastStep(const Texture2D* texture) {
+int RenderQueue::slotInLastStep(const Texture2D* texture, float area) {
     RenderStep& last = steps_.back();
-    for (uint32_t slot = 0; slot < last.textureCount; ++slot) {
-        if (last.textures[slot] == texture) {
-            return int(slot);
-        }
+    int slot = -1;
+    for (uint32_t i = 0; i < last.textureCount && slot < 0; ++i) {
+        slot = last.textures[i] == texture ? int(i) : -1;
     }
-    if (last.textureCount == maxStepTextures_) {
+    const uint32_t textures = last.textureCount + (slot < 0 ? 1 : 0);
+    if (textures > maxStepTextures_) {
         return -1;
+    }
+    if (textures > 1 && culling_ &&
+        (last.area + area) * float(textures - 1) >
+            kSharedStepBudget * cullRect_.size.width * cullRect_.size.height) {
+        return -1;
+    }
+    if (slot >= 0) {
+        return slot;
     }
     last.textures[last.textureCount] = texture;
     return int(last.textureCount++);

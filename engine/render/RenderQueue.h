@@ -62,7 +62,8 @@ struct RenderCommand {
 };
 
 // The most textures one draw step samples. GLES 2 gives every fragment shader
-// at least eight samplers; a renderer with fewer says so (setMaxStepTextures).
+// at least eight samplers; a renderer with fewer says so
+// (Renderer::getMaxStepTextures, which the Director hands to the queue).
 constexpr uint32_t kMaxStepTextures = 8;
 
 // What a renderer executes, in order, after finish().
@@ -85,9 +86,10 @@ struct RenderStep {
     BlendMode blend = BlendMode::Normal;                        // Draw
     uint32_t textureCount = 0;                                  // Draw: at least 1
     std::array<const Texture2D*, kMaxStepTextures> textures{};  // Draw: null = solid
-    uint32_t firstQuad = 0;                                     // Draw: into getQuads()
-    uint32_t quadCount = 0;                                     // Draw
-    ClipOptions clip;                                           // clip steps
+    float area = 0;             // Draw: design points² its quads' bounds cover, summed
+    uint32_t firstQuad = 0;     // Draw: into getQuads()
+    uint32_t quadCount = 0;     // Draw
+    ClipOptions clip;           // clip steps
     uint32_t depth = 0;         // clip steps: 1 for an outermost group
     uint32_t matchingStep = 0;  // EndClip and BeginContent: index of the group's BeginStencil
 
@@ -116,8 +118,12 @@ struct FrameStats {
 // leaves out what cannot show. Batching: consecutive draws with the same
 // blend (and, by construction, the same clipping state) become one draw step,
 // whatever their textures, until a step would need more textures than the
-// renderer binds at once. Every renderer draws from the same steps, so the
-// headless counts equal the real ones.
+// renderer binds at once, or a step of several textures would cost too much
+// to fill: on a software rasterizer every fragment of such a step reads each
+// of its textures, so a step of k textures may cover, summed over its quads,
+// at most kSharedStepBudget of the view's area divided by k - 1 (more costs
+// more than the draw calls it saves; render_bench). Every renderer draws
+// from the same steps, so the headless counts equal the real ones.
 //
 // The queue keeps its storage between frames (clear() keeps capacity), so a
 // steady frame allocates nothing. Owned by the Director; main thread only.
@@ -148,6 +154,10 @@ class RenderQueue {
         culling_ = true;
     }
 
+    // A step of k > 1 textures covers at most this share of the view's area
+    // (the cull rect's; unlimited without one) divided by k - 1.
+    static constexpr float kSharedStepBudget = 0.25f;
+
     // How many textures one draw step may sample (1..kMaxStepTextures; the
     // renderer's limit). Kept across clear().
     void setMaxStepTextures(uint32_t count);
@@ -162,7 +172,7 @@ class RenderQueue {
     const std::vector<RenderStep>& getSteps() const { return steps_; }
     const std::vector<Quad>& getQuads() const { return sorted_ ? sortedQuads_ : quads_; }
     // Per quad of getQuads(): the slot of its draw step's textures it samples.
-    const std::vector<uint8_t>& getQuadSlots() const { return slots_; }
+    [[nodiscard]] const std::vector<uint8_t>& getQuadSlots() const { return slots_; }
     // The quads as submitted, which RenderCommand::firstQuad indexes.
     const std::vector<Quad>& getSubmittedQuads() const { return quads_; }
     FrameStats getStats() const { return stats_; }
@@ -188,9 +198,9 @@ class RenderQueue {
     void emitSorted(SortItem item);
     void appendSteps();
     void appendDraw(const RenderCommand& command);
-    // The slot of `texture` in the last step, added if there is room; -1 when
-    // the step cannot take it.
-    int slotInLastStep(const Texture2D* texture);
+    // The slot of `texture` in the last step (which grows by `area`), added
+    // if there is room; -1 when the step cannot take it.
+    int slotInLastStep(const Texture2D* texture, float area);
 
     std::vector<RenderCommand> commands_;
     std::vector<Quad> quads_;

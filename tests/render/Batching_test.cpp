@@ -27,14 +27,15 @@ class GLBatching : public GLRenderTest {
         sheetB = makeSolidTexture(64, 64, {0, 0, 255, 255});
     }
 
-    // `count` small sprites laid out on a grid, each from a frame of sheet A
-    // or B as `useB(i)` says (the left or right half by the parity of i).
-    void addSprites(int count, const std::function<bool(int)>& useB) {
+    // `count` small sprites (8 points square, or `side`) laid out on a grid,
+    // each from a frame of sheet A or B as `useB(i)` says (the left or right
+    // half by the parity of i).
+    void addSprites(int count, const std::function<bool(int)>& useB, float side = 8) {
         for (int i = 0; i < count; ++i) {
             Texture2D* sheet = useB(i) ? sheetB.get() : sheetA.get();
             auto frame = SpriteFrame::createWithTexture(sheet, {float(i % 2) * 32, 0, 32, 32});
             auto sprite = Sprite::createWithSpriteFrame(frame.get());
-            sprite->setScale(0.25f);
+            sprite->setScale(side / 32);
             sprite->setPosition(float(i % 100) * 8 + 4, float(i / 100 % 125) * 8 + 4);
             scene->addChild(sprite);
         }
@@ -65,9 +66,11 @@ TEST_F(GLBatching, TheRendererBindsAtMostEightSheetsAtOnce) {
 }
 
 // 16-bit indices reach 16,384 quads; a larger batch is drawn in two calls,
-// and the second call's quads still sample their own sheets.
+// and the second call's quads still sample their own sheets. (Sprites of 2
+// points, so that two sheets may share a step covering them all.)
 TEST_F(GLBatching, BatchBeyondTheIndexRangeIsSplit) {
-    addSprites(20000, [](int i) { return i % 3 == 0; });
+    addSprites(
+        20000, [](int i) { return i % 3 == 0; }, 2);
     const Image frame = draw();
     EXPECT_EQ(renderer->getLastFrameStats().drawCalls, 1u);
     EXPECT_EQ(renderer->getIssuedDrawCalls(), 2u);
@@ -98,9 +101,10 @@ void PrintTo(const InterleaveCase& c, std::ostream* out) {
 
 class GLInterleaving : public GLBatching, public testing::WithParamInterface<InterleaveCase> {
   protected:
-    static constexpr float kSide = 40;
-    static constexpr float kStepX = 36;  // neighbours in a row overlap by 4 points
-    static constexpr float kStepY = 48;
+    // Small enough that eight sheets may share a step covering 64 of them.
+    static constexpr float kSide = 20;
+    static constexpr float kStepX = 16;  // neighbours in a row overlap by 4 points
+    static constexpr float kStepY = 24;
     static constexpr int kPerRow = 20;
 
     // Far apart colours, one per sheet.
@@ -177,7 +181,7 @@ TEST_P(GLInterleaving, ManySheetsInOneCallDrawWhatOneCallPerSheetDraws) {
     const int kinds = c.sheets + (c.solidAmong ? 1 : 0);
     for (int i = 0; i < c.quads; ++i) {
         // Near the lower left corner, where no neighbour overlaps.
-        const Vec2 probe = centreOf(i) - Vec2{kSide / 2 - 8, kSide / 2 - 8};
+        const Vec2 probe = centreOf(i) - Vec2{kSide / 2 - 4, kSide / 2 - 4};
         EXPECT_TRUE(colorNear(at(batched, probe.x, probe.y), expectedAt(i, kinds))) << "quad " << i;
     }
     const size_t bytes = size_t(kWidth) * kHeight * 4;

@@ -63,12 +63,13 @@ bool GLRenderer::init(std::string& error) {
         !buildProgram(textured_, kQuadVertexShader, kTexturedFragmentShader, 1, error)) {
         return false;
     }
-    // 2, 4, 8 samplers, the last one cut to what GL has.
-    for (uint32_t samplers = 2; samplers < maxStepTextures_ * 2; samplers *= 2) {
-        const uint32_t count = std::min(samplers, maxStepTextures_);
+    // One for every count of sheets: a software rasterizer (llvmpipe) reads
+    // every sampler of the ladder for every fragment, so a program with more
+    // samplers than the step has costs that much more (render_bench).
+    for (uint32_t samplers = 2; samplers <= maxStepTextures_; ++samplers) {
         ProgramState& state = slotted_.emplace_back();
-        if (!buildProgram(state, kSlottedQuadVertexShader, slottedFragmentShader(count).c_str(),
-                          count, error)) {
+        if (!buildProgram(state, kSlottedQuadVertexShader, slottedFragmentShader(samplers).c_str(),
+                          samplers, error)) {
             return false;
         }
     }
@@ -430,8 +431,9 @@ void GLRenderer::drawQuads(const RenderStep& step) {
     }
 }
 
-// Solid, one sheet, or the smallest several-sheet program that fits (the
-// queue never gives a step more textures than getMaxStepTextures()).
+// Solid, one sheet, or the several-sheet program with as many samplers as
+// the step has textures (the queue never gives a step more than
+// getMaxStepTextures()).
 GLRenderer::ProgramState& GLRenderer::programFor(const RenderStep& step) {
     if (step.textureCount <= 1) {
         return step.isSolid() ? solid_ : textured_;

@@ -19,12 +19,11 @@ namespace engine {
 // step (a step above kMaxQuadsPerCall quads is split, since indices are 16
 // bits for ES 2). A step from one sheet uses a one-sampler program; a step
 // from several binds them to as many texture units (at most the fragment
-// samplers GL has, and kMaxStepTextures) and uses the smallest program of 2,
-// 4 or 8 samplers that fits, its quads' slots going along as a vertex
-// attribute; solid quads among them sample a 1 × 1 white texture, which
-// leaves their colour as it is. Clipping groups through the stencil buffer, one bit per
-// nesting level (so eight levels; deeper groups draw unclipped inside the
-// eighth). Frames go to an offscreen target the size of the view's frame in
+// samplers GL has, and kMaxStepTextures) and uses the program with that many
+// samplers, its quads' slots going along as a vertex attribute; solid quads among them sample a 1 ×
+// 1 white texture, which leaves their colour as it is. Clipping groups go through the stencil
+// buffer, one bit per nesting level (so eight levels; deeper groups draw
+// unclipped inside the eighth). Frames go to an offscreen target the size of the view's frame in
 // pixels, mapped from the view's design size, which keeps them: each frame
 // redraws only its damage (Renderer::getDamage) there, which a window's back
 // buffer could not do (it is undefined after a swap). present() puts the
@@ -111,7 +110,7 @@ class GLRenderer : public Renderer {
 
     ProgramState solid_;
     ProgramState textured_;
-    std::vector<ProgramState> slotted_;  // by ascending sampler count
+    std::vector<ProgramState> slotted_;  // 2, 3, … getMaxStepTextures() samplers
     ProgramState* currentProgram_ = nullptr;
     uint32_t maxStepTextures_ = 1;
     float transform_[4] = {1, 1, 0, 0};

@@ -4,8 +4,9 @@
 // A frame of 2,000 sprites from one sheet and 100 labels at 800 × 1280: the
 // engine's own CPU time (headless renderer: scheduler, visit, sort, batching,
 // no GL) and the whole frame on GL (engine, driver, rasterisation, shown on
-// the window, glFinish). Start-up decoding of eight 2048 × 2048 sheets with
-// the texture cache's worker pool against one thread.
+// the window, glFinish); a whole-frame redraw of sprites from several sheets
+// in one call each against one call per change of sheet. Start-up decoding of eight 2048 × 2048
+// sheets with the texture cache's worker pool against one thread.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -165,6 +166,96 @@ void BM_WholeFrameOnGL(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameOnGL)->Unit(benchmark::kMillisecond);
 
+// A whole-frame redraw of sprites that take their frames from `sheets`
+// sheets in turn (about three screens of overdraw), drawn with at most
+// `maxStepTextures` sheets a call: 1 is one call per change of sheet, more
+// is one call for all (the several-sheet program picks the sheet per
+// fragment). Arguments: sheets, maxStepTextures.
+void BM_RedrawSpritesOfSeveralSheetsOnGL(benchmark::State& state) {
+    const auto sheets = int(state.range(0));
+    const auto maxStepTextures = uint32_t(state.range(1));
+    Director::resetInstance();
+    std::string error;
+    RefPtr<SdlView> view = SdlView::create("bench", 800, 1280, false, error);
+    std::unique_ptr<GLRenderer> gl = view ? GLRenderer::create(error) : nullptr;
+    if (!gl || gl->getMaxStepTextures() < maxStepTextures) {
+        state.SkipWithError(("no GL window with the samplers: " + error).c_str());
+        tearDown();
+        return;
+    }
+    GLRenderer& renderer = *gl;
+    Director* director = Director::getInstance();
+    director->setOpenGLView(view.get());
+    director->setRenderer(std::move(gl));
+    director->getRenderQueue().setMaxStepTextures(maxStepTextures);
+    {
+        std::vector<RefPtr<Texture2D>> textures;
+        for (int s = 0; s < sheets; ++s) {
+            textures.push_back(Texture2D::createWithImage(sheetImage(s)));
+        }
+        auto scene = Scene::create();
+        std::vector<Sprite*> sprites;
+        for (int i = 0; i < 600; ++i) {
+            auto frame = SpriteFrame::createWithTexture(textures[size_t(i % sheets)].get(),
+                                                        {float(i % 16) * 128, 0, 128, 128});
+            auto sprite = Sprite::createWithSpriteFrame(frame.get());
+            sprite->setScale(0.6f);
+            sprite->setPosition(float(i % 12) * 70 + 20, float(i / 12) * 26 + 20);
+            scene->addChild(sprite);
+            sprites.push_back(sprite.get());
+        }
+        director->runWithScene(scene);
+        director->mainLoop(kFrameSec);
+        size_t frame = 0;
+        for (auto _ : state) {
+            Sprite* moved = sprites[frame++ % sprites.size()];
+            moved->setPositionX(moved->getPositionX() + (frame % 2 ? 1.0f : -1.0f));
+            renderer.invalidateFrame();
+            director->mainLoop(kFrameSec);
+            glFinish();
+        }
+        reportFrame(state);
+        state.counters["issuedDrawCalls"] = renderer.getIssuedDrawCalls();
+    }
+    tearDown();
+    view = nullptr;
+}
+BENCHMARK(BM_RedrawSpritesOfSeveralSheetsOnGL)
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({2, 2})
+    ->Args({3, 1})
+    ->Args({3, 3})
+    ->Args({4, 1})
+    ->Args({4, 4})
+    ->Args({8, 1})
+    ->Args({8, 8})
+    ->Unit(benchmark::kMillisecond);
+
+// Making the GL renderer: its programs (solid, one sheet, several sheets)
+// compiled and linked, the index and slot buffers, the white texture.
+void BM_CreateGLRenderer(benchmark::State& state) {
+    Director::resetInstance();
+    std::string error;
+    RefPtr<SdlView> view = SdlView::create("bench", 800, 1280, false, error);
+    if (!view) {
+        state.SkipWithError(("no GL window: " + error).c_str());
+        tearDown();
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<GLRenderer> gl = GLRenderer::create(error);
+        if (!gl) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        glFinish();
+    }
+    tearDown();
+    view = nullptr;
+}
+BENCHMARK(BM_CreateGLRenderer)->Unit(benchmark::kMillisecond);
+
 // Eight sheets written once to a temporary folder (fewer if writing failed).
 const std::vector<std::string>& sheetFiles() {
     static const std::vector<std::string> files = [] {
@@ -208,7 +299,8 @@ void BM_DecodeEightSheetsOnTheWorkerPool(benchmark::State& state) {
             state.SkipWithError("a sheet did not load");
         }
     }
-    state.counters["workers"] = double(Director::getInstance()->getTextureCache()->getWorkerCount());
+    state.counters["workers"] =
+        double(Director::getInstance()->getTextureCache()->getWorkerCount());
     Director::resetInstance();
 }
 BENCHMARK(BM_DecodeEightSheetsOnTheWorkerPool)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -218,6 +218,44 @@ TEST_F(RenderQueueCullTest, QuadsOutsideTheViewAreLeftOutAndTheirNeighboursJoin)
     EXPECT_EQ(queue.getStats().quads, 3u);
 }
 
+// The view is 10,000 points², so a step of k textures may cover 2,500 / (k - 1).
+TEST_F(RenderQueueCullTest, AStepOfSeveralTexturesCoversOnlyAShareOfTheView) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Look, Rect>> draws;
+        uint32_t drawCalls;
+    };
+    const Case cases[] = {
+        {"small quads of three textures join",
+         {{Look::TextureA, {0, 0, 20, 20}},
+          {Look::TextureB, {20, 0, 20, 20}},
+          {Look::Solid, {40, 0, 20, 20}}},
+         1},
+        {"one texture joins whatever the area",
+         {{Look::TextureA, {0, 0, 100, 100}}, {Look::TextureA, {0, 0, 100, 100}}},
+         1},
+        {"a large quad of another texture starts a step",
+         {{Look::TextureA, {0, 0, 20, 20}}, {Look::TextureB, {0, 0, 50, 50}}},
+         2},
+        {"after a large quad another texture starts a step",
+         {{Look::TextureA, {0, 0, 50, 50}}, {Look::TextureB, {0, 0, 5, 5}}},
+         2},
+        {"the third texture halves what the step may cover",
+         {{Look::TextureA, {0, 0, 30, 30}},
+          {Look::TextureB, {0, 0, 30, 30}},
+          {Look::TextureC, {0, 0, 5, 5}}},
+         2},
+    };
+    for (const Case& c : cases) {
+        queue.clear();
+        for (const auto& [look, rect] : c.draws) {
+            addAt(look, rect);
+        }
+        queue.finish();
+        EXPECT_EQ(queue.getStats().drawCalls, c.drawCalls) << c.name;
+    }
+}
+
 TEST_F(RenderQueueCullTest, ContentOutsideItsStencilIsLeftOutUnlessInverted) {
     for (const bool inverted : {false, true}) {
         queue.clear();

@@ -24,8 +24,10 @@ constexpr uint32_t kMostOnAnyScreen = 20;
 constexpr uint32_t kMostOnTypicalScreens = 12;
 // Each clipping group costs three calls (its stencil, its content, and the
 // batch it interrupts): the scroll views, every shine sweep (coin counter,
-// hint button, bee stages) and each tile of a hint being revealed. Screens
-// with several of them are held to the general budget.
+// hint button, bee stages) and each tile of a hint being revealed; and a
+// step of several sheets may cover only so much of the screen (RenderQueue),
+// so the game's full-screen ground and board take steps of their own.
+// Screens with several of these are held to the general budget.
 
 class DrawCallTest;
 
@@ -120,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         DrawCallCase{"Challenges",
                      [](DrawCallTest& screen) { screen.open(createChallengesScreen()); }, false},
-        DrawCallCase{"Game", [](DrawCallTest& screen) { screen.openGame(); }, true},
+        DrawCallCase{"Game", [](DrawCallTest& screen) { screen.openGame(); }, false},
         DrawCallCase{"GameWithAHint",
                      [](DrawCallTest& screen) {
                          screen.openGame();
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                          screen.openGame();
                          screen.dragPieces(2);
                      },
-                     true},
+                     false},
         DrawCallCase{"StageCompleteWithCoinsAndStars",
                      [](DrawCallTest& screen) {
                          screen.open(createStageCompleteScreen(stageOfFirstLevel(4, 6)), 6);
