@@ -109,7 +109,7 @@ bool RenderQueue::cull() {
     bool none = false;
     size_t kept = 0;
     for (const uint32_t index : drawOrder_) {
-        const RenderCommand& command = commands_[index];
+        RenderCommand& command = commands_[index];
         switch (command.type) {
             case RenderCommand::Type::BeginClip:
                 cullStack_.push_back({visible, none, {}, false, true});
@@ -136,6 +136,7 @@ bool RenderQueue::cull() {
                 }
                 const Rect bounds =
                     quadsBounds(quads_.data() + command.firstQuad, command.quadCount);
+                command.area = bounds.size.width * bounds.size.height;  // for batching
                 if (!cullStack_.empty() && cullStack_.back().inStencil) {
                     CullLevel& level = cullStack_.back();
                     level.stencil = level.hasStencil ? level.stencil.unionWithRect(bounds) : bounds;
@@ -277,8 +278,7 @@ void RenderQueue::appendDraw(const RenderCommand& command) {
     stats_.quads += command.quadCount;
     slots_.resize(std::max(slots_.size(), size_t(first) + command.quadCount));
     const Texture2D* texture = command.material.texture;
-    const Rect bounds = quadsBounds(quads_.data() + command.firstQuad, command.quadCount);
-    const float area = bounds.size.width * bounds.size.height;
+    const float area = command.area;
     int slot = -1;
     if (!steps_.empty()) {
         const RenderStep& last = steps_.back();

@@ -55,6 +55,7 @@ struct RenderCommand {
     Material material;             // Quads
     uint32_t firstQuad = 0;        // Quads: into the submitted quads
     uint32_t quadCount = 0;        // Quads
+    float area = 0;                // Quads: points² of its quads' bounds (measured when culling)
     ClipOptions clip;              // BeginClip
     uint32_t matchingContent = 0;  // BeginClip: index of its BeginClipContent command
     uint32_t matchingEnd = 0;      // BeginClip: index of its EndClip command
