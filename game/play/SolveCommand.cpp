@@ -16,6 +16,7 @@
 #include "engine/script/ScriptArguments.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/Widget.h"
+#include "game/content/ContentLimits.h"
 #include "game/play/BoardLayout.h"
 #include "game/play/GameScene.h"
 
@@ -228,7 +229,9 @@ engine::CommandFactory makeSolveCommand() {
                 error = "solve: the number of pieces must be a whole number from 1";
                 return {};
             }
-            pieceLimit = int(*count);
+            // No puzzle has more pieces than that: a larger count means them all
+            // (and would not fit an int).
+            pieceLimit = *count > float(kMaxPiecesPerPuzzle) ? 0 : int(*count);
         } else if (args.size() > 1) {
             error = "solve takes at most one argument, the number of pieces";
             return {};
