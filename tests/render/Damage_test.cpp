@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "GLRenderTest.h"
 #include "engine/scene/ClippingNode.h"
@@ -200,6 +201,45 @@ TEST_F(Damage, ChangesFarApartStaySeparate) {
     EXPECT_TRUE(colorNear(at(frame, 780, 980), {255, 0, 255, 255}));
     EXPECT_TRUE(colorNear(at(frame, 270, 270), {0, 128, 0, 255}));
     EXPECT_TRUE(colorNear(at(frame, 170, 170), kRed)) << "kept";
+}
+
+// Several small changes under layers that each cover the whole frame: one
+// pass per change would draw every layer again in each, more calls than
+// redrawing the frame once. The passes are joined until they are not, and
+// the pixels are still those of a full redraw.
+TEST_F(Damage, SeveralPassesNeverIssueMoreCallsThanOneWholeRedraw) {
+    build();
+    std::vector<RefPtr<Sprite>> corners;
+    for (const Vec2 place : {Vec2{20, 20}, Vec2{780, 20}, Vec2{20, 980}, Vec2{780, 980}}) {
+        auto corner = Sprite::createWithTexture(makeSolidTexture(20, 20, kWhite).get());
+        corner->setPosition(place);
+        scene->addChild(corner);
+        corners.push_back(corner);
+    }
+    for (int i = 0; i < 6; ++i) {
+        auto veil = LayerColor::create({40, 90, 160, 24}, 800, 1000);
+        veil->setBlendMode(i % 2 == 0 ? BlendMode::Additive : BlendMode::Normal);
+        scene->addChild(veil);
+    }
+    draw();
+    for (auto& corner : corners) {
+        corner->setColor({255, 0, 255});
+    }
+    const Image partial = draw();
+    const FrameStats stats = renderer->getLastFrameStats();
+    EXPECT_LT(stats.damagedShare, 0.05) << "four small changes";
+    EXPECT_LE(renderer->getIssuedDrawCalls(), stats.drawCalls);
+    EXPECT_GT(renderer->getIssuedDrawCalls(), 0u);
+
+    renderer->invalidateFrame();
+    const Image full = draw();
+    int differing = 0;
+    for (int y = 0; y < full.getHeight(); ++y) {
+        for (int x = 0; x < full.getWidth(); ++x) {
+            differing += partial.getPixel(x, y) == full.getPixel(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
@@ -203,7 +205,8 @@ bool GLRenderer::keepsLastFrame() {
            target_.height() == int(std::lround(frame.height));
 }
 
-// Only the damage is redrawn, each rectangle in a pass of its own: scissored
+// Only the damage is redrawn, each rectangle in a pass of its own (passes
+// joined where they would cost more calls than the whole frame): scissored
 // to it, cleared, and every step that reaches into it drawn again; the rest
 // of the kept frame stays as it was. Only colour is cleared: the depth
 // buffer is never used, and each clipping group clears its own stencil bit
@@ -240,9 +243,9 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
         drawSteps(queue, nullptr);
     } else {
         measureSteps(queue);
+        planPasses(queue, damage);
         glEnable(GL_SCISSOR_TEST);
-        for (const Rect& rect : damage.getRects()) {
-            const PixelRect pass = toPixels(rect);
+        for (const PixelRect& pass : passes_) {
             glScissor(pass.left, pass.bottom, pass.right - pass.left, pass.top - pass.bottom);
             glClear(GL_COLOR_BUFFER_BIT);
             drawSteps(queue, &pass);
@@ -329,6 +332,69 @@ void GLRenderer::drawSteps(const RenderQueue& queue, const PixelRect* pass) {
     }
     clipStack_.clear();
     applyClipState();
+}
+
+namespace {
+
+uint32_t callsOf(const RenderStep& step) {
+    return (step.quadCount + GLRenderer::kMaxQuadsPerCall - 1) / GLRenderer::kMaxQuadsPerCall;
+}
+
+PixelRect unionOf(const PixelRect& a, const PixelRect& b) {
+    return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
+            std::max(a.top, b.top)};
+}
+
+int64_t areaOf(const PixelRect& rect) {
+    return int64_t(rect.width()) * rect.height();
+}
+
+}  // namespace
+
+// One pass per damage rectangle, each drawing again every step that reaches
+// into it. Where that would issue more calls than drawing the whole frame
+// once, the two passes whose union adds the least area become one, until it
+// no longer does: a pass clears and redraws all of its rectangle, so a
+// larger one gives the same pixels at the cost of filling more of them.
+void GLRenderer::planPasses(const RenderQueue& queue, const FrameDamage& damage) {
+    const std::vector<RenderStep>& steps = queue.getSteps();
+    passes_.clear();
+    for (const Rect& rect : damage.getRects()) {
+        passes_.push_back(toPixels(rect));
+    }
+    uint32_t wholeFrameCalls = 0;
+    for (const RenderStep& step : steps) {
+        wholeFrameCalls += step.type == RenderStep::Type::Draw ? callsOf(step) : 0;
+    }
+    const auto callsOfPasses = [&] {
+        uint32_t calls = 0;
+        for (const PixelRect& pass : passes_) {
+            for (size_t i = 0; i < steps.size(); ++i) {
+                const bool drawn =
+                    steps[i].type == RenderStep::Type::Draw && stepPixels_[i].overlaps(pass);
+                calls += drawn ? callsOf(steps[i]) : 0;
+            }
+        }
+        return calls;
+    };
+    while (passes_.size() > 1 && callsOfPasses() > wholeFrameCalls) {
+        size_t bestI = 0;
+        size_t bestJ = 1;
+        int64_t bestGrowth = std::numeric_limits<int64_t>::max();
+        for (size_t i = 0; i < passes_.size(); ++i) {
+            for (size_t j = i + 1; j < passes_.size(); ++j) {
+                const int64_t growth = areaOf(unionOf(passes_[i], passes_[j])) -
+                                       areaOf(passes_[i]) - areaOf(passes_[j]);
+                if (growth < bestGrowth) {
+                    bestGrowth = growth;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        }
+        passes_[bestI] = unionOf(passes_[bestI], passes_[bestJ]);
+        passes_.erase(passes_.begin() + std::ptrdiff_t(bestJ));
+    }
 }
 
 // The pixels each draw step can touch.

@@ -96,6 +96,7 @@ class GLRenderer : public Renderer {
     void beginFrame(int pixelsWide, int pixelsHigh, Size designSize);
     void drawSteps(const RenderQueue& queue, const PixelRect* pass);
     void measureSteps(const RenderQueue& queue);
+    void planPasses(const RenderQueue& queue, const FrameDamage& damage);
     [[nodiscard]] PixelRect toPixels(const Rect& rect) const;
     void drawQuads(const RenderStep& step);
     ProgramState& programFor(const RenderStep& step);
@@ -134,6 +135,7 @@ class GLRenderer : public Renderer {
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
     std::vector<PixelRect> stepPixels_;  // per step of the frame, when redrawing part of it
+    std::vector<PixelRect> passes_;      // what a partial frame redraws, one pass each
     // Target pixels drawn since the window was last presented (all of them
     // when unshownAll_).
     std::vector<PixelRect> unshown_;
