@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/render/QuadGeometry.h"
 
@@ -236,8 +237,9 @@ void RenderQueue::emitSorted(SortItem item) {
 }
 
 void RenderQueue::appendSteps() {
-    for (const uint32_t index : drawOrder_) {
-        const RenderCommand& command = commands_[index];
+    uint32_t rectangularGroups = 0;
+    for (size_t at = 0; at < drawOrder_.size(); ++at) {
+        const RenderCommand& command = commands_[drawOrder_[at]];
         RenderStep step;
         step.clip = command.clip;
         switch (command.type) {
@@ -261,8 +263,60 @@ void RenderQueue::appendSteps() {
         step.depth = uint32_t(stepClipStack_.size()) +
                      (command.type == RenderCommand::Type::EndClip ? 1 : 0);
         steps_.push_back(step);
+        if (step.type == RenderStep::Type::BeginStencil) {
+            markRectangularStencil(at);
+            // Its stencil's Draw step is not a call of its own.
+            rectangularGroups += steps_.back().rectangular ? 1 : 0;
+        }
     }
+    stats_.drawCalls -= rectangularGroups;
     stats_.vertices = stats_.quads * 4;
+}
+
+namespace {
+
+// The rectangle a quad covers when its edges are parallel to the axes (in
+// either orientation of its corners); false otherwise.
+bool axisAlignedRect(const Quad& quad, Rect& out) {
+    const Vec2 bl = quad.bottomLeft.position;
+    const Vec2 br = quad.bottomRight.position;
+    const Vec2 tl = quad.topLeft.position;
+    const Vec2 tr = quad.topRight.position;
+    const bool upright = bl.x == tl.x && br.x == tr.x && bl.y == br.y && tl.y == tr.y;
+    const bool sideways = bl.x == br.x && tl.x == tr.x && bl.y == tl.y && br.y == tr.y;
+    if (!upright && !sideways) {
+        return false;
+    }
+    const float left = std::min({bl.x, br.x, tl.x, tr.x});
+    const float right = std::max({bl.x, br.x, tl.x, tr.x});
+    const float bottom = std::min({bl.y, br.y, tl.y, tr.y});
+    const float top = std::max({bl.y, br.y, tl.y, tr.y});
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(bottom) ||
+        !std::isfinite(top) || !(right > left) || !(top > bottom)) {
+        return false;
+    }
+    out = Rect(left, bottom, right - left, top - bottom);
+    return true;
+}
+
+}  // namespace
+
+// The stencil is rectangular when it is a single quad, drawn whole (every
+// fragment counts, whatever its alpha) and not inverted.
+void RenderQueue::markRectangularStencil(size_t at) {
+    const RenderCommand& begin = commands_[drawOrder_[at]];
+    if (!rectangleClips_ || begin.clip.inverted || begin.clip.alphaThreshold < 1 ||
+        at + 2 >= drawOrder_.size()) {
+        return;
+    }
+    const RenderCommand& stencil = commands_[drawOrder_[at + 1]];
+    const RenderCommand& next = commands_[drawOrder_[at + 2]];
+    if (stencil.type != RenderCommand::Type::Quads || stencil.quadCount != 1 ||
+        next.type != RenderCommand::Type::BeginClipContent) {
+        return;
+    }
+    RenderStep& step = steps_.back();
+    step.rectangular = axisAlignedRect(quads_[stencil.firstQuad], step.rectangle);
 }
 
 void RenderQueue::appendDraw(const RenderCommand& command) {

@@ -93,6 +93,12 @@ struct RenderStep {
     ClipOptions clip;           // clip steps
     uint32_t depth = 0;         // clip steps: 1 for an outermost group
     uint32_t matchingStep = 0;  // EndClip and BeginContent: index of the group's BeginStencil
+    // BeginStencil: the stencil is one axis-aligned quad drawn whole (not
+    // inverted), covering `rectangle` (design points). A renderer may clip to
+    // the rectangle instead (a scissor) and leave out the stencil's Draw step,
+    // which the queue's drawCalls do not count.
+    bool rectangular = false;
+    Rect rectangle;
 
     // Draw: every quad is solid (the step's only texture is null).
     [[nodiscard]] bool isSolid() const { return textureCount == 1 && textures[0] == nullptr; }
@@ -164,6 +170,11 @@ class RenderQueue {
     void setMaxStepTextures(uint32_t count);
     [[nodiscard]] uint32_t getMaxStepTextures() const { return maxStepTextures_; }
 
+    // Whether groups whose stencil is one rectangle are marked `rectangular`
+    // (default true; off, every group goes through its stencil). Kept across
+    // clear().
+    void setRectangleClips(bool enabled) { rectangleClips_ = enabled; }
+
     // Sorts, culls and batches; then the getters below describe the frame.
     void finish();
 
@@ -198,6 +209,9 @@ class RenderQueue {
     bool cull();
     void emitSorted(SortItem item);
     void appendSteps();
+    // Marks the group beginning at drawOrder_[at] (its BeginStencil is the
+    // last step) rectangular if its stencil is one rectangle drawn whole.
+    void markRectangularStencil(size_t at);
     void appendDraw(const RenderCommand& command);
     // The slot of `texture` in the last step (which grows by `area`), added
     // if there is room; -1 when the step cannot take it.
@@ -220,6 +234,7 @@ class RenderQueue {
     std::vector<RenderStep> steps_;
     std::vector<uint8_t> slots_;
     uint32_t maxStepTextures_ = kMaxStepTextures;
+    bool rectangleClips_ = true;
     std::vector<uint32_t> stepClipStack_;
     FrameStats stats_;
 };

@@ -41,12 +41,6 @@ void setParameters(const TexParams& params) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, glWrap(params.wrapT));
 }
 
-// Bits of the stencil tested by the content of a group at `depth`: its own
-// level and every level around it.
-GLuint levelsUpTo(uint32_t depth) {
-    return (1u << std::min(depth, kStencilBits)) - 1;
-}
-
 }  // namespace
 
 std::unique_ptr<GLRenderer> GLRenderer::create(std::string& error) {
@@ -311,11 +305,13 @@ void GLRenderer::uploadSlots(const RenderQueue& queue) {
 // always, so that the stencil of each group is right inside the pass.
 void GLRenderer::drawSteps(const RenderQueue& queue, const PixelRect* pass) {
     const std::vector<RenderStep>& steps = queue.getSteps();
+    passScissored_ = pass != nullptr;
+    pass_ = pass != nullptr ? *pass : PixelRect{0, 0, pixelsWide_, pixelsHigh_};
     for (size_t i = 0; i < steps.size(); ++i) {
         const RenderStep& step = steps[i];
         switch (step.type) {
             case RenderStep::Type::Draw:
-                if (pass == nullptr || stepPixels_[i].overlaps(*pass)) {
+                if ((pass == nullptr || stepPixels_[i].overlaps(*pass)) && !inScissoredStencil()) {
                     drawQuads(step);
                 }
                 break;
@@ -555,10 +551,14 @@ void GLRenderer::setBlend(BlendMode blend) {
 // --- clipping ---------------------------------------------------------------------
 
 // The group's stencil bit starts cleared (set, when inverted) everywhere;
-// the stencil's draws then set (clear) it where they land.
+// the stencil's draws then set (clear) it where they land. A rectangular
+// stencil is a scissor rectangle instead, where that covers the very pixels
+// the stencil's quad would.
 void GLRenderer::beginStencil(const RenderStep& step) {
-    clipStack_.push_back({step.depth, ClipPhase::Stencil, step.clip});
-    if (step.depth <= kStencilBits) {
+    ClipLevel level{step.depth, ClipPhase::Stencil, step.clip, false, {}};
+    level.scissored = step.rectangular && scissorFor(step.rectangle, level.scissor);
+    clipStack_.push_back(level);
+    if (!level.scissored && step.depth <= kStencilBits) {
         glStencilMask(1u << (step.depth - 1));
         glClearStencil(step.clip.inverted ? 0xFF : 0);
         glClear(GL_STENCIL_BUFFER_BIT);
@@ -580,10 +580,74 @@ void GLRenderer::endClip() {
     applyClipState();
 }
 
+// The pixels whose centres lie inside `rect` (design points), which a
+// rectangle's quad covers; false when an edge is so near a pixel centre
+// that whether the quad covers that pixel is the rasterizer's tie rule. GL
+// snaps vertices to at least 1/16 of a pixel (4 subpixel bits), so an edge
+// at least that far from every centre falls on the same side of it.
+bool GLRenderer::scissorFor(const Rect& rect, PixelRect& out) const {
+    constexpr double kSnap = 1.0 / 16;
+    bool clear = true;
+    const auto firstCentreAbove = [&clear](double edge, int limit) {
+        const double shifted = edge - 0.5;
+        clear = clear && std::abs(shifted - std::round(shifted)) >= kSnap;
+        return int(std::clamp(std::ceil(shifted), 0.0, double(limit)));
+    };
+    out.left = firstCentreAbove(double(rect.getMinX()) * pixelsPerPoint_.x, pixelsWide_);
+    out.right = firstCentreAbove(double(rect.getMaxX()) * pixelsPerPoint_.x, pixelsWide_);
+    out.bottom = firstCentreAbove(double(rect.getMinY()) * pixelsPerPoint_.y, pixelsHigh_);
+    out.top = firstCentreAbove(double(rect.getMaxY()) * pixelsPerPoint_.y, pixelsHigh_);
+    return clear;
+}
+
+// The stencil of a scissored group has nothing to draw.
+bool GLRenderer::inScissoredStencil() const {
+    return !clipStack_.empty() && clipStack_.back().scissored &&
+           clipStack_.back().phase == ClipPhase::Stencil;
+}
+
+// The pass, cut to every open scissored group around what is drawn now (and
+// the innermost one's own rectangle once its content draws).
+void GLRenderer::applyScissor() {
+    PixelRect scissor = pass_;
+    bool cut = passScissored_;
+    for (const ClipLevel& level : clipStack_) {
+        if (level.scissored &&
+            (&level != &clipStack_.back() || level.phase == ClipPhase::Content)) {
+            scissor.left = std::max(scissor.left, level.scissor.left);
+            scissor.bottom = std::max(scissor.bottom, level.scissor.bottom);
+            scissor.right = std::max(scissor.left, std::min(scissor.right, level.scissor.right));
+            scissor.top = std::max(scissor.bottom, std::min(scissor.top, level.scissor.top));
+            cut = true;
+        }
+    }
+    if (!cut) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor.left, scissor.bottom, scissor.width(), scissor.height());
+}
+
+// Stencil bits tested by the content of the innermost group: those of every
+// open group that clips through the stencil.
+GLuint GLRenderer::stencilLevelBits() const {
+    GLuint bits = 0;
+    for (const ClipLevel& level : clipStack_) {
+        if (!level.scissored && level.depth <= kStencilBits) {
+            bits |= 1u << (level.depth - 1);
+        }
+    }
+    return bits;
+}
+
 // GL state for the innermost open group: its stencil being written, or its
-// content being drawn where every enclosing level's bit is set.
+// content being drawn where every enclosing level's bit is set (and inside
+// every scissored group's rectangle).
 void GLRenderer::applyClipState() {
-    if (clipStack_.empty()) {
+    applyScissor();
+    const GLuint contentBits = stencilLevelBits();
+    if (clipStack_.empty() || (contentBits == 0 && clipStack_.back().phase == ClipPhase::Content)) {
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         stencilThreshold_ = kKeepEveryFragment;
@@ -591,6 +655,9 @@ void GLRenderer::applyClipState() {
     }
     const ClipLevel& level = clipStack_.back();
     glEnable(GL_STENCIL_TEST);
+    if (level.phase == ClipPhase::Stencil && level.scissored) {
+        return;  // nothing is drawn until its content begins
+    }
     if (level.phase == ClipPhase::Stencil) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         if (level.depth <= kStencilBits) {
@@ -608,8 +675,7 @@ void GLRenderer::applyClipState() {
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0);
-    const GLuint bits = levelsUpTo(level.depth);
-    glStencilFunc(GL_EQUAL, GLint(bits), bits);
+    glStencilFunc(GL_EQUAL, GLint(contentBits), contentBits);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     stencilThreshold_ = kKeepEveryFragment;
 }

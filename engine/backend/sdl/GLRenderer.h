@@ -23,9 +23,10 @@ namespace engine {
 // samplers, its quads' slots going along as a vertex attribute; solid quads among them sample a 1 ×
 // 1 white texture, which leaves their colour as it is. Clipping groups go through the stencil
 // buffer, one bit per nesting level (so eight levels; deeper groups draw
-// unclipped inside the eighth). Frames go to an offscreen target the size of the view's frame in
-// pixels, mapped from the view's design size, which keeps them: each frame
-// redraws only its damage (Renderer::getDamage) there, which a window's back
+// unclipped inside the eighth), except a rectangle on the axes, which is a
+// scissor rectangle when that covers the very pixels its quad would. Frames go to an offscreen
+// target the size of the view's frame in pixels, mapped from the view's design size, which keeps
+// them: each frame redraws only its damage (Renderer::getDamage) there, which a window's back
 // buffer could not do (it is undefined after a swap). present() puts the
 // last frame on the window, presentDamage() only what changed since the
 // window got it, and readPixels() reads it back.
@@ -76,6 +77,8 @@ class GLRenderer : public Renderer {
         uint32_t depth;  // 1 for an outermost group
         ClipPhase phase;
         ClipOptions clip;
+        bool scissored;     // a rectangle clipped by the scissor, no stencil bit
+        PixelRect scissor;  // when scissored
     };
     struct ProgramState {
         GLProgram program;
@@ -108,6 +111,10 @@ class GLRenderer : public Renderer {
     void beginContent();
     void endClip();
     void applyClipState();
+    bool scissorFor(const Rect& rect, PixelRect& out) const;
+    [[nodiscard]] bool inScissoredStencil() const;
+    void applyScissor();
+    [[nodiscard]] GLuint stencilLevelBits() const;
 
     ProgramState solid_;
     ProgramState textured_;
@@ -129,6 +136,8 @@ class GLRenderer : public Renderer {
     BlendMode blend_ = BlendMode::Normal;
     float stencilThreshold_ = -1;
     std::vector<ClipLevel> clipStack_;
+    PixelRect pass_;              // what the steps being drawn may touch
+    bool passScissored_ = false;  // a partial redraw's pass: the scissor is on
     std::unordered_set<GLuint> liveTextures_;
     uint32_t issuedDrawCalls_ = 0;
     Vec2 pixelsPerPoint_{1, 1};

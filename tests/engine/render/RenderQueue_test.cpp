@@ -280,6 +280,66 @@ TEST_F(RenderQueueCullTest, ContentOutsideItsStencilIsLeftOutUnlessInverted) {
     }
 }
 
+// Which stencils a renderer may replace by a scissor rectangle: one quad on
+// the axes, drawn whole, not inverted. Its stencil step then costs no call.
+struct RectangleStencilCase {
+    const char* name;
+    ClipOptions options;
+    std::vector<Quad> stencil;
+    bool rectangular;
+};
+
+void PrintTo(const RectangleStencilCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+Quad turned(Quad quad) {
+    quad.topLeft.position.x += 0.01f;
+    return quad;
+}
+
+const Quad kStencilQuad = rectQuad(AffineTransform::identity(), {10.5f, 20.25f, 30, 40});
+
+const RectangleStencilCase kRectangleStencils[] = {
+    {"OneQuadOnTheAxes", {}, {kStencilQuad}, true},
+    {"ItsAlphaCountsBelowTheThreshold", {0.5f, false}, {kStencilQuad}, false},
+    {"Inverted", {1.0f, true}, {kStencilQuad}, false},
+    {"TwoQuads", {}, {kStencilQuad, kStencilQuad}, false},
+    {"NotOnTheAxes", {}, {turned(kStencilQuad)}, false},
+    {"NoArea", {}, {rectQuad(AffineTransform::identity(), {10, 20, 0, 40})}, false},
+};
+
+class RectangleStencilTest : public RenderQueueTest,
+                             public testing::WithParamInterface<RectangleStencilCase> {};
+
+TEST_P(RectangleStencilTest, OnlyOneQuadOnTheAxesDrawnWholeIsARectangle) {
+    for (const bool marking : {true, false}) {
+        queue.clear();
+        queue.setRectangleClips(marking);
+        queue.beginClip(GetParam().options, nullptr);
+        for (const Quad& quad : GetParam().stencil) {
+            queue.addQuad(materialOf(Look::TextureA), quad, nullptr);
+        }
+        queue.beginClipContent();
+        queue.addQuad(materialOf(Look::TextureB), kStencilQuad, nullptr);
+        queue.endClip();
+        queue.finish();
+        const bool rectangular = marking && GetParam().rectangular;
+        const RenderStep& begin = queue.getSteps().front();
+        ASSERT_EQ(begin.type, RenderStep::Type::BeginStencil);
+        EXPECT_EQ(begin.rectangular, rectangular) << "marking " << marking;
+        EXPECT_EQ(queue.getStats().drawCalls, rectangular ? 1u : 2u) << "marking " << marking;
+        if (rectangular) {
+            EXPECT_EQ(begin.rectangle, Rect(10.5f, 20.25f, 30, 40));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderQueue, RectangleStencilTest, testing::ValuesIn(kRectangleStencils),
+                         [](const testing::TestParamInfo<RectangleStencilCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST_F(RenderQueueTest, WithoutACullRectNothingIsCulled) {
     Quad* quads = queue.addQuads(materialOf(Look::TextureA), 1, nullptr);
     *quads = rectQuad(AffineTransform::identity(), {5000, 5000, 10, 10});

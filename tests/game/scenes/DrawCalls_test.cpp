@@ -23,8 +23,9 @@ namespace {
 constexpr uint32_t kMostOnAnyScreen = 20;
 constexpr uint32_t kMostOnTypicalScreens = 12;
 // Each clipping group costs three calls (its stencil, its content, and the
-// batch it interrupts): the scroll views, every shine sweep (coin counter,
-// hint button, bee stages) and each tile of a hint being revealed; and a
+// batch it interrupts): every shine sweep (coin counter, hint button, bee
+// stages) and each tile of a hint being revealed; a scroll view's rectangle
+// two (its stencil is a scissor rectangle); and a
 // step of several sheets may cover only so much of the screen (RenderQueue),
 // so the game's full-screen ground and board take steps of their own.
 // Screens with several of these are held to the general budget.
