@@ -1,10 +1,11 @@
 // What the player sees in the window after each present, read back from the
 // X server (the window's own pixels, not the renderer's frame): where the
-// window can show parts of its back buffer, a frame that changed a little is
-// presented only there, and the window must still show exactly the picture a
-// whole present gives — where it changed and where it kept its pixels. A
-// window uncovered or resized is repainted whole; windows that swap (the
-// fallback) show the same.
+// window can show parts of its back buffer, frames are drawn straight into
+// it and a frame that changed a little is shown only there; the window must
+// still show exactly what the same scene drawn whole from nothing gives (the
+// swapping fallback, offscreen) — where it changed and where it kept its
+// pixels — and a screenshot must be what the window shows. A window
+// uncovered or resized is repainted whole.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "GLRenderTest.h"
 #include "engine/backend/sdl/SdlRunLoop.h"
 #include "engine/backend/sdl/WindowPicture.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
@@ -44,6 +46,9 @@ struct Squares {
     RefPtr<Sprite> red;
     RefPtr<Sprite> green;
     RefPtr<Sprite> blue;
+    // Stripes seen only through a disc (a clipping group with an alpha threshold).
+    RefPtr<ClippingNode> clip;
+    RefPtr<Sprite> clipped;
 };
 
 void PrintTo(const PresentCase& present, std::ostream* out) {
@@ -81,7 +86,7 @@ class WindowPresentTest : public GLRenderTest {
         ASSERT_EQ(view->getDrawablePixelsHigh(), high);
     }
 
-    // Three squares on a backdrop filling the game area.
+    // Three squares and the clipped stripes on a backdrop filling the game area.
     Squares build() {
         scene->addChild(LayerColor::create(kBackdrop));
         Squares squares;
@@ -93,6 +98,22 @@ class WindowPresentTest : public GLRenderTest {
             scene->addChild(*square);
             ++i;
         }
+        auto disc =
+            Sprite::createWithTexture(makeTexture(160, 160, [](int x, int y) {
+                                          const int dx = x - 80;
+                                          const int dy = y - 80;
+                                          const bool in = dx * dx + dy * dy < 80 * 80;
+                                          return Color4B{255, 255, 255, uint8_t(in ? 255 : 0)};
+                                      }).get());
+        auto clip = ClippingNode::create(disc.get());
+        clip->setAlphaThreshold(0.5f);
+        clip->setPosition(600, 250);
+        squares.clip = clip;
+        squares.clipped = Sprite::createWithTexture(makeTexture(240, 240, [](int x, int) {
+                                                        return (x / 10) % 2 == 0 ? kRed : kGreen;
+                                                    }).get());
+        clip->addChild(squares.clipped);
+        scene->addChild(clip);
         return squares;
     }
 
@@ -129,11 +150,21 @@ class WindowPresentTest : public GLRenderTest {
         return out;
     }
 
-    // The picture a whole present of the last frame gives, top row first.
-    Image wholePicture() {
+    // What a screenshot of the window gives, top row first.
+    Image screenshot() {
         Image picture;
         EXPECT_TRUE(readWindowPicture(*renderer, *view, nullptr, picture));
         return picture;
+    }
+
+    // The window after the scene is drawn again whole, offscreen, and
+    // swapped onto it (the fallback: nothing of what the window kept).
+    Image redrawnWhole(SdlRunLoop& loop) {
+        view->setRegionsAllowed(false);
+        loop.runFrame();
+        EXPECT_FALSE(renderer->keepsFramesInWindow());
+        EXPECT_TRUE(loop.getLastShownRegions().empty());
+        return windowPixels();
     }
 
     // The first pixel where the window differs from the whole picture.
@@ -178,8 +209,9 @@ TEST_P(WindowPresent, APartialPresentShowsWhatAWholePresentShows) {
     Squares squares = build();
     SdlRunLoop loop(*view, *renderer, {});
     loop.runFrame();
+    ASSERT_TRUE(renderer->keepsFramesInWindow());
     EXPECT_TRUE(loop.getLastShownRegions().empty()) << "the first present is whole";
-    ASSERT_TRUE(samePixels(windowPixels(), wholePicture()));
+    ASSERT_TRUE(samePixels(windowPixels(), screenshot()));
 
     // Twice: the second partial present builds on a back buffer that only
     // the first one updated.
@@ -196,8 +228,10 @@ TEST_P(WindowPresent, APartialPresentShowsWhatAWholePresentShows) {
             EXPECT_GE(region.left, int(area.getMinX()));
             EXPECT_LE(region.right, int(area.getMaxX()));
         }
-        ASSERT_TRUE(samePixels(windowPixels(), wholePicture())) << "round " << round;
+        ASSERT_TRUE(samePixels(windowPixels(), screenshot())) << "round " << round;
     }
+    const Image shown = windowPixels();
+    EXPECT_TRUE(samePixels(shown, redrawnWhole(loop)));
 }
 
 const PresentCase kPresentCases[] = {
@@ -216,9 +250,16 @@ const PresentCase kPresentCases[] = {
          s.blue->setPositionY(s.blue->getPositionY() + 20);
      },
      0.1f},
+    // The stencil moves too: where the disc was, the stencil must not let stripes through.
+    {"ClipGroupMoves", 400, 500,
+     [](Squares& s) { s.clip->setPositionX(s.clip->getPositionX() - 37); }, 0.15f},
+    {"ClippedStripesMove", 400, 500,
+     [](Squares& s) { s.clipped->setPositionX(s.clipped->getPositionX() + 13); }, 0.1f},
     // The game in a centred portrait area, black beside it.
     {"LandscapeSquareMoves", 640, 360,
      [](Squares& s) { s.green->setPositionX(s.green->getPositionX() - 41); }, 0.1f},
+    {"LandscapeClippedStripesMove", 640, 360,
+     [](Squares& s) { s.clipped->setPositionY(s.clipped->getPositionY() - 17); }, 0.1f},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, WindowPresent, testing::ValuesIn(kPresentCases), CaseName{});
@@ -239,7 +280,7 @@ TEST_F(WindowPresentRepaint, AnUncoveredWindowIsRepaintedWhole) {
     SdlRunLoop loop(*view, *renderer, {});
     loop.runFrame();
     scribble(display, window);
-    ASSERT_FALSE(samePixels(windowPixels(), wholePicture())) << "the scribble is not there";
+    ASSERT_FALSE(samePixels(windowPixels(), screenshot())) << "the scribble is not there";
     // A small change in the same frame as the exposure: still all of it shown.
     squares.red->setPositionX(squares.red->getPositionX() + 5);
     SDL_Event exposed{};
@@ -249,7 +290,9 @@ TEST_F(WindowPresentRepaint, AnUncoveredWindowIsRepaintedWhole) {
     SDL_PushEvent(&exposed);
     loop.runFrame();
     EXPECT_TRUE(loop.getLastShownRegions().empty());
-    EXPECT_TRUE(samePixels(windowPixels(), wholePicture()));
+    const Image shown = windowPixels();
+    EXPECT_TRUE(samePixels(shown, screenshot()));
+    EXPECT_TRUE(samePixels(shown, redrawnWhole(loop)));
 }
 
 TEST_F(WindowPresentRepaint, AResizedWindowIsRepaintedWhole) {
@@ -258,12 +301,21 @@ TEST_F(WindowPresentRepaint, AResizedWindowIsRepaintedWhole) {
     Squares squares = build();
     SdlRunLoop loop(*view, *renderer, {});
     loop.runFrame();
-    for (const auto& [wide, high] : {std::pair{640, 360}, std::pair{300, 600}}) {
+    // 641 and 642 wide give the same game area, but the back buffer is made again.
+    for (const auto& [wide, high] :
+         {std::pair{640, 360}, std::pair{300, 600}, std::pair{641, 360}, std::pair{642, 360}}) {
         resize(wide, high);
         loop.runFrame();
         EXPECT_TRUE(loop.getLastShownRegions().empty()) << wide << "x" << high;
-        EXPECT_TRUE(samePixels(windowPixels(), wholePicture())) << wide << "x" << high;
+        EXPECT_TRUE(samePixels(windowPixels(), screenshot())) << wide << "x" << high;
+        // And the next change is shown in part, on the new back buffer.
+        squares.red->setPositionY(squares.red->getPositionY() + 9);
+        loop.runFrame();
+        EXPECT_FALSE(loop.getLastShownRegions().empty()) << wide << "x" << high;
+        EXPECT_TRUE(samePixels(windowPixels(), screenshot())) << wide << "x" << high;
     }
+    const Image shown = windowPixels();
+    EXPECT_TRUE(samePixels(shown, redrawnWhole(loop)));
 }
 
 // Windows that cannot show regions swap whole windows every time.
@@ -279,8 +331,19 @@ TEST_F(WindowPresentRepaint, WithoutRegionCopiesEveryPresentSwapsTheWholeWindow)
         squares.blue->setColor({uint8_t(100 + 50 * round), 255, 255});
         loop.runFrame();
         EXPECT_TRUE(loop.getLastShownRegions().empty());
-        EXPECT_TRUE(samePixels(windowPixels(), wholePicture())) << "round " << round;
+        EXPECT_TRUE(samePixels(windowPixels(), screenshot())) << "round " << round;
     }
+    // Allowed again: frames move into the window, shown whole first, then in part.
+    view->setRegionsAllowed(true);
+    loop.runFrame();
+    EXPECT_TRUE(renderer->keepsFramesInWindow());
+    EXPECT_TRUE(loop.getLastShownRegions().empty());
+    squares.green->setPositionX(squares.green->getPositionX() - 30);
+    loop.runFrame();
+    EXPECT_FALSE(loop.getLastShownRegions().empty());
+    const Image shown = windowPixels();
+    EXPECT_TRUE(samePixels(shown, screenshot()));
+    EXPECT_TRUE(samePixels(shown, redrawnWhole(loop)));
 }
 
 }  // namespace

@@ -1,9 +1,6 @@
 #include "engine/backend/sdl/GLFrameTarget.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "engine/render/Image.h"
+#include "engine/backend/sdl/GLReadPixels.h"
 
 namespace engine {
 
@@ -71,17 +68,9 @@ bool GLFrameTarget::readPixels(Image& out) const {
     if (!bindForReading()) {
         return false;
     }
-    const size_t rowBytes = size_t(width_) * 4;
-    std::vector<uint8_t> bottomUp(rowBytes * size_t(height_));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    const bool read = readBoundPixels({0, 0, width_, height_}, out);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    std::vector<uint8_t> topDown(bottomUp.size());
-    for (int row = 0; row < height_; ++row) {
-        std::copy_n(bottomUp.data() + rowBytes * size_t(height_ - 1 - row), rowBytes,
-                    topDown.data() + rowBytes * size_t(row));
-    }
-    return out.initWithRawData(std::move(topDown), width_, height_);
+    return read;
 }
 
 }  // namespace engine

@@ -30,10 +30,10 @@ class GLFrameTarget {
     [[nodiscard]] GLuint colorTexture() const { return color_; }
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
-
-  private:
+    // Gives its buffers back (until the next bind).
     void release();
 
+  private:
     GLuint framebuffer_ = 0;
     GLuint color_ = 0;
     GLuint depthStencil_ = 0;

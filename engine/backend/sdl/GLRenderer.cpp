@@ -8,6 +8,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/View.h"
+#include "engine/backend/sdl/GLReadPixels.h"
 #include "engine/render/Image.h"
 #include "engine/render/QuadGeometry.h"
 
@@ -41,6 +42,24 @@ void setParameters(const TexParams& params) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, glWrap(params.wrapT));
 }
 
+// The bound framebuffer (of this size) cleared everywhere but `frame`.
+void clearBeside(const PixelRect& frame, int windowPixelsWide, int windowPixelsHigh) {
+    const PixelRect beside[] = {
+        {0, 0, frame.left, windowPixelsHigh},
+        {frame.right, 0, windowPixelsWide, windowPixelsHigh},
+        {frame.left, 0, frame.right, frame.bottom},
+        {frame.left, frame.top, frame.right, windowPixelsHigh},
+    };
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& part : beside) {
+        if (part.width() > 0 && part.height() > 0) {
+            glScissor(part.left, part.bottom, part.width(), part.height());
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
 }  // namespace
 
 std::unique_ptr<GLRenderer> GLRenderer::create(std::string& error) {
@@ -54,6 +73,8 @@ std::unique_ptr<GLRenderer> GLRenderer::create(std::string& error) {
 bool GLRenderer::init(std::string& error) {
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    // Made with the window's framebuffer bound.
+    glGetIntegerv(GL_STENCIL_BITS, &windowStencilBits_);
     maxStepTextures_ = uint32_t(std::clamp<GLint>(units, 1, GLint(kMaxStepTextures)));
     if (!buildProgram(solid_, kQuadVertexShader, kSolidFragmentShader, 0, error) ||
         !buildProgram(textured_, kQuadVertexShader, kTexturedFragmentShader, 1, error)) {
@@ -195,16 +216,56 @@ void GLRenderer::uploadTexParameters(uint64_t handle, const TexParams& params) {
 
 bool GLRenderer::keepsLastFrame() {
     const Size frame = Director::getInstance()->getOpenGLView()->getFrameSize();
-    return hasFrame_ && target_.width() == int(std::lround(frame.width)) &&
-           target_.height() == int(std::lround(frame.height));
+    return hasFrame_ && pixelsWide_ == int(std::lround(frame.width)) &&
+           pixelsHigh_ == int(std::lround(frame.height));
+}
+
+bool GLRenderer::placeFrames(std::optional<Rect> windowArea) {
+    std::optional<PixelRect> place;
+    if (windowArea.has_value() && windowStencilBits_ >= GLint(kStencilBits)) {
+        place = PixelRect{
+            int(std::lround(windowArea->getMinX())), int(std::lround(windowArea->getMinY())),
+            int(std::lround(windowArea->getMaxX())), int(std::lround(windowArea->getMaxY()))};
+    }
+    if (place == windowArea_) {
+        return false;
+    }
+    windowArea_ = place;
+    frameLeft_ = place.has_value() ? place->left : 0;
+    frameBottom_ = place.has_value() ? place->bottom : 0;
+    if (place.has_value()) {
+        target_.release();
+    }
+    forgetFrame();
+    return true;
+}
+
+void GLRenderer::forgetFrame() {
+    hasFrame_ = false;
+    unshown_.clear();
+    unshownAll_ = true;
+}
+
+bool GLRenderer::bindFrame(int pixelsWide, int pixelsHigh) {
+    if (!windowArea_.has_value()) {
+        return target_.bind(pixelsWide, pixelsHigh);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return pixelsWide > 0 && pixelsHigh > 0;
+}
+
+// A pass of the frame, where the frame lies in the framebuffer.
+void GLRenderer::scissorTo(const PixelRect& pass) const {
+    glScissor(frameLeft_ + pass.left, frameBottom_ + pass.bottom, pass.width(), pass.height());
 }
 
 // Only the damage is redrawn, each rectangle in a pass of its own (passes
 // joined where they would cost more calls than the whole frame): scissored
 // to it, cleared, and every step that reaches into it drawn again; the rest
-// of the kept frame stays as it was. Only colour is cleared: the depth
-// buffer is never used, and each clipping group clears its own stencil bit
-// where it begins.
+// of the kept frame stays as it was. A whole frame is one pass of all of it
+// (a frame in the window must not spill beside its area). Only colour is
+// cleared: the depth buffer is never used, and each clipping group clears
+// its own stencil bit where it begins.
 void GLRenderer::drawFrame(const RenderQueue& queue) {
     const View* view = Director::getInstance()->getOpenGLView();
     const Size frame = view->getFrameSize();
@@ -216,7 +277,8 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
     if (damage.getRects().empty()) {
         return;
     }
-    if (!target_.bind(pixelsWide, pixelsHigh)) {
+    if (!bindFrame(pixelsWide, pixelsHigh)) {
+        hasFrame_ = false;
         return;
     }
     const Size design = view->getDesignResolutionSize();
@@ -232,20 +294,21 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     uploadSlots(queue);
 
+    glEnable(GL_SCISSOR_TEST);
     if (damage.isWholeFrame()) {
+        scissorTo({0, 0, pixelsWide, pixelsHigh});
         glClear(GL_COLOR_BUFFER_BIT);
         drawSteps(queue, nullptr);
     } else {
         measureSteps(queue);
         planPasses(queue, damage);
-        glEnable(GL_SCISSOR_TEST);
         for (const PixelRect& pass : passes_) {
-            glScissor(pass.left, pass.bottom, pass.right - pass.left, pass.top - pass.bottom);
+            scissorTo(pass);
             glClear(GL_COLOR_BUFFER_BIT);
             drawSteps(queue, &pass);
         }
-        glDisable(GL_SCISSOR_TEST);
     }
+    glDisable(GL_SCISSOR_TEST);
     if (slotsBound_) {
         glDisableVertexAttribArray(GLProgram::kSlotLocation);
         slotsBound_ = false;
@@ -431,7 +494,7 @@ PixelRect GLRenderer::toPixels(const Rect& rect) const {
 }
 
 void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize) {
-    glViewport(0, 0, pixelsWide, pixelsHigh);
+    glViewport(frameLeft_, frameBottom_, pixelsWide, pixelsHigh);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -626,7 +689,7 @@ void GLRenderer::applyScissor() {
         return;
     }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(scissor.left, scissor.bottom, scissor.width(), scissor.height());
+    scissorTo(scissor);
 }
 
 // Stencil bits tested by the content of the innermost group: those of every
@@ -693,64 +756,55 @@ void GLRenderer::present(int windowPixelsWide, int windowPixelsHigh, const Rect&
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (!hasFrame_) {
-        return;
+    const bool inWindow = windowArea_.has_value();
+    if (inWindow && picture == nullptr && hasFrame_) {
+        // The frame is there already.
+        clearBeside(*windowArea_, windowPixelsWide, windowPixelsHigh);
+    } else {
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (hasFrame_ && inWindow) {
+            copyWindowFrameInto(*picture);
+        } else if (hasFrame_) {
+            drawTargetInto(area);
+        }
     }
-    drawTargetInto(area, {PixelRect{0, 0, target_.width(), target_.height()}});
     if (picture == nullptr) {
         unshown_.clear();
         unshownAll_ = false;
     }
 }
 
-bool GLRenderer::presentDamage(const Rect& area, std::vector<PixelRect>& shown) {
-    shown.clear();
-    const bool oneToOne =
-        area.size.width == float(target_.width()) && area.size.height == float(target_.height());
-    if (!hasFrame_ || unshownAll_ || !oneToOne) {
+bool GLRenderer::takeWindowRegions(std::vector<PixelRect>& regions) {
+    regions.clear();
+    if (!windowArea_.has_value() || !hasFrame_) {
         return false;
     }
-    if (!unshown_.empty()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_STENCIL_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        drawTargetInto(area, unshown_);
+    if (unshownAll_) {
+        regions.push_back({0, 0, pixelsWide_, pixelsHigh_});
+    } else {
+        regions = unshown_;
     }
-    const int left = int(area.getMinX());
-    const int bottom = int(area.getMinY());
-    for (const PixelRect& part : unshown_) {
-        shown.push_back(
-            {left + part.left, bottom + part.bottom, left + part.right, bottom + part.top});
+    for (PixelRect& region : regions) {
+        region = {frameLeft_ + region.left, frameBottom_ + region.bottom, frameLeft_ + region.right,
+                  frameBottom_ + region.top};
     }
     unshown_.clear();
+    unshownAll_ = false;
     return true;
 }
 
-// These parts of the target (its pixels), 1 : 1 into `area` of the bound
-// framebuffer, in one draw: a quad each, in clip space of the area; the
+// The target, 1 : 1 into `area` of the bound framebuffer, in one draw; the
 // target's texture has row 0 at the bottom.
-void GLRenderer::drawTargetInto(const Rect& area, const std::vector<PixelRect>& parts) {
+void GLRenderer::drawTargetInto(const Rect& area) {
     glViewport(GLint(area.getMinX()), GLint(area.getMinY()), GLsizei(area.size.width),
                GLsizei(area.size.height));
     glDisable(GL_BLEND);
-    const auto wide = float(target_.width());
-    const auto high = float(target_.height());
     const Color4B white{255, 255, 255, 255};
-    std::vector<Quad> quads;
-    quads.reserve(parts.size());
-    for (const PixelRect& part : parts) {
-        const float u0 = float(part.left) / wide;
-        const float u1 = float(part.right) / wide;
-        const float v0 = float(part.bottom) / high;
-        const float v1 = float(part.top) / high;
-        Quad quad;
-        quad.bottomLeft = {{2 * u0 - 1, 2 * v0 - 1}, {u0, v0}, white};
-        quad.bottomRight = {{2 * u1 - 1, 2 * v0 - 1}, {u1, v0}, white};
-        quad.topLeft = {{2 * u0 - 1, 2 * v1 - 1}, {u0, v1}, white};
-        quad.topRight = {{2 * u1 - 1, 2 * v1 - 1}, {u1, v1}, white};
-        quads.push_back(quad);
-    }
+    Quad quad;
+    quad.bottomLeft = {{-1, -1}, {0, 0}, white};
+    quad.bottomRight = {{1, -1}, {1, 0}, white};
+    quad.topLeft = {{-1, 1}, {0, 1}, white};
+    quad.topRight = {{1, 1}, {1, 1}, white};
     glUseProgram(textured_.program.id());
     currentProgram_ = &textured_;
     const float identity[4] = {1, 1, 0, 0};
@@ -759,15 +813,33 @@ void GLRenderer::drawTargetInto(const Rect& area, const std::vector<PixelRect>& 
     glBindTexture(GL_TEXTURE_2D, target_.colorTexture());
     boundTextures_[0] = target_.colorTexture();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(Quad)), quads.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(Quad)), &quad, GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     GLProgram::pointQuadAttributesAt(0);
-    glDrawElements(GL_TRIANGLES, GLsizei(quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+}
+
+// The frame, from where it is kept in the window's back buffer, into the
+// same place of the picture; leaves the picture bound.
+void GLRenderer::copyWindowFrameInto(GLFrameTarget& picture) const {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, picture.colorTexture());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, frameLeft_, frameBottom_, frameLeft_, frameBottom_,
+                        pixelsWide_, pixelsHigh_);
+    glBindTexture(GL_TEXTURE_2D, boundTextures_[0]);
+    picture.bind(picture.width(), picture.height());
 }
 
 bool GLRenderer::readPixels(Image& out) const {
-    return hasFrame_ && target_.readPixels(out);
+    if (!hasFrame_) {
+        return false;
+    }
+    if (!windowArea_.has_value()) {
+        return target_.readPixels(out);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return readBoundPixels(
+        {frameLeft_, frameBottom_, frameLeft_ + pixelsWide_, frameBottom_ + pixelsHigh_}, out);
 }
 
 }  // namespace engine

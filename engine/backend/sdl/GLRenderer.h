@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -24,12 +25,16 @@ namespace engine {
 // 1 white texture, which leaves their colour as it is. Clipping groups go through the stencil
 // buffer, one bit per nesting level (so eight levels; deeper groups draw
 // unclipped inside the eighth), except a rectangle on the axes, which is a
-// scissor rectangle when that covers the very pixels its quad would. Frames go to an offscreen
-// target the size of the view's frame in pixels, mapped from the view's design size, which keeps
-// them: each frame redraws only its damage (Renderer::getDamage) there, which a window's back
-// buffer could not do (it is undefined after a swap). present() puts the
-// last frame on the window, presentDamage() only what changed since the
-// window got it, and readPixels() reads it back.
+// scissor rectangle when that covers the very pixels its quad would. Each
+// frame redraws only its damage (Renderer::getDamage) onto the last one, so
+// frames are drawn where they are kept: by default an offscreen target the
+// size of the view's frame in pixels, mapped from the view's design size (a
+// window's back buffer is undefined after a swap); for a window that never
+// swaps, and so keeps what it shows in its back buffer, straight into the
+// game's area there (placeFrames), so that each change is drawn once.
+// present() puts the whole last frame on the window, takeWindowRegions()
+// gives the window's parts that changed since, and readPixels() reads the
+// frame back.
 //
 // Made and used with the window's GL context current; owned by the Director
 // like every renderer, and it must go before the context does.
@@ -41,17 +46,30 @@ class GLRenderer : public Renderer {
     static std::unique_ptr<GLRenderer> create(std::string& error);
     ~GLRenderer() override;
 
-    // Clears the window (of this size in pixels) and draws the last frame into
-    // `area` of it (pixels from the lower-left corner); into `picture`, made
-    // at the window's size, instead of the window when given.
+    // Where frames are drawn and kept from now on: `windowArea` of the back
+    // buffer of the window whose context is current (pixels from the
+    // lower-left corner, the view's frame size), for a window that never
+    // swaps; without one, or on a window without the stencil bits clipping
+    // needs, the offscreen target. True when that moves them: the last frame
+    // is gone then (forgetFrame).
+    bool placeFrames(std::optional<Rect> windowArea);
+    [[nodiscard]] bool keepsFramesInWindow() const { return windowArea_.has_value(); }
+    // The pixels the last frame was kept in are gone: the next frame is drawn
+    // whole, and none is shown before it.
+    void forgetFrame();
+
+    // The whole last frame in `area` of the window (of this size in pixels,
+    // `area` from its lower-left corner), everything beside it cleared: into
+    // `picture`, made at the window's size, instead of the window when given.
+    // Frames kept in the window are already there, so only the rest is
+    // cleared on the window itself.
     void present(int windowPixelsWide, int windowPixelsHigh, const Rect& area,
                  GLFrameTarget* picture = nullptr);
-    // Draws into `area` of the window's back buffer only what the frames since
-    // the window's last present changed, for a window whose back buffer still
-    // holds that present; `shown` gets the window rectangles drawn. False, and
-    // nothing drawn, when that is the whole frame (or not known): present()
+    // For frames kept in the window: the parts of it (window pixels) that
+    // frames changed since the window last showed them; they are taken as
+    // shown. False for frames kept offscreen, or before a frame: present()
     // the whole window then.
-    bool presentDamage(const Rect& area, std::vector<PixelRect>& shown);
+    bool takeWindowRegions(std::vector<PixelRect>& regions);
     bool readPixels(Image& out) const override;
     // A frame has been drawn (and can be shown or read).
     [[nodiscard]] bool hasFrame() const { return hasFrame_; }
@@ -91,7 +109,10 @@ class GLRenderer : public Renderer {
     GLRenderer() = default;
     bool init(std::string& error);
     void keepUnshownDamage(const FrameDamage& damage);
-    void drawTargetInto(const Rect& area, const std::vector<PixelRect>& parts);
+    bool bindFrame(int pixelsWide, int pixelsHigh);
+    void scissorTo(const PixelRect& pass) const;
+    void drawTargetInto(const Rect& area);
+    void copyWindowFrameInto(GLFrameTarget& picture) const;
     static bool buildProgram(ProgramState& state, const char* vertex, const char* fragment,
                              uint32_t samplers, std::string& error);
     void makeWhiteTexture();
@@ -128,7 +149,10 @@ class GLRenderer : public Renderer {
     std::vector<uint8_t> vertexSlots_;  // what goes into it
     bool slotsBound_ = false;           // this frame's draws read the slot attribute
     GLuint whiteTexture_ = 0;           // what solid quads among textured ones sample
-    GLFrameTarget target_;
+    GLFrameTarget target_;              // where frames are kept, unless in the window
+    // Where frames are kept in the window's back buffer (window pixels).
+    std::optional<PixelRect> windowArea_;
+    GLint windowStencilBits_ = 0;
     bool hasFrame_ = false;
 
     std::array<GLuint, kMaxStepTextures> boundTextures_{};  // per texture unit
@@ -141,11 +165,14 @@ class GLRenderer : public Renderer {
     std::unordered_set<GLuint> liveTextures_;
     uint32_t issuedDrawCalls_ = 0;
     Vec2 pixelsPerPoint_{1, 1};
-    int pixelsWide_ = 0;
+    int pixelsWide_ = 0;  // of the last frame
     int pixelsHigh_ = 0;
+    // Where the frame's lower-left pixel lies in the framebuffer drawn into.
+    int frameLeft_ = 0;
+    int frameBottom_ = 0;
     std::vector<PixelRect> stepPixels_;  // per step of the frame, when redrawing part of it
     std::vector<PixelRect> passes_;      // what a partial frame redraws, one pass each
-    // Target pixels drawn since the window was last presented (all of them
+    // Frame pixels drawn since the window was last presented (all of them
     // when unshownAll_).
     std::vector<PixelRect> unshown_;
     bool unshownAll_ = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include <time.h>
@@ -10,6 +11,7 @@
 #include "engine/backend/sdl/GLRenderer.h"
 #include "engine/backend/sdl/SdlView.h"
 #include "engine/backend/sdl/WindowPicture.h"
+#include "engine/scene/Node.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace engine {
@@ -118,12 +120,13 @@ void SdlRunLoop::runFrame() {
     if (options_.beforeFrame) {
         options_.beforeFrame(frameSec);
     }
+    const bool framesMoved = placeFrames();
     const uint64_t drawnBefore = renderer_.getFrameCount();
     director->mainLoop(frameSec);
     const bool drawn = renderer_.getFrameCount() != drawnBefore;
     // A drawn frame in which nothing changed leaves the window as it is.
     const bool changed = drawn && !renderer_.getDamage().getRects().empty();
-    const bool repaint = view_.consumeNeedsRepaint();
+    const bool repaint = view_.consumeNeedsRepaint() || framesMoved;
     if (changed || repaint) {
         present(repaint);
     }
@@ -137,11 +140,29 @@ void SdlRunLoop::runFrame() {
     reportStats(frameEnd);
 }
 
-// Only what changed, where the window keeps its back buffer and the window
-// itself needs nothing repainted; otherwise the whole window.
+// Frames go straight into the game area of the window's back buffer where
+// the window never swaps (it shows regions of it instead), else offscreen.
+// When that moves them, or the back buffer was given up, the frame is gone:
+// the scene is drawn again, whole, and the window presented whole. True then.
+bool SdlRunLoop::placeFrames() {
+    const std::optional<Rect> windowArea =
+        view_.showsRegions() ? std::optional<Rect>(view_.getGameArea()) : std::nullopt;
+    const bool moved = renderer_.placeFrames(windowArea);
+    const bool lost = view_.consumeBackBufferLost() && renderer_.keepsFramesInWindow();
+    if (lost) {
+        renderer_.forgetFrame();
+    }
+    if (moved || lost) {
+        Node::markSceneDirty();
+    }
+    return moved || lost;
+}
+
+// Only what changed, where frames are kept in the window and the window
+// itself needs nothing repainted: the frame is drawn there already, so the
+// changed regions just go on screen. Otherwise the whole window.
 void SdlRunLoop::present(bool repaint) {
-    if (!repaint && view_.showsRegions() &&
-        renderer_.presentDamage(view_.getGameArea(), shownRegions_)) {
+    if (!repaint && renderer_.takeWindowRegions(shownRegions_)) {
         view_.showRegions(shownRegions_);
         return;
     }

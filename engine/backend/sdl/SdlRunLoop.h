@@ -38,8 +38,9 @@ struct RunLoopOptions {
 // Director frame, then the window is updated only if that frame was drawn
 // (the Director skips frames in which nothing visible changed) or the window
 // needs repainting — only the changed parts where the window can show parts
-// of its back buffer (SdlView::showsRegions) — then a wait for the next frame at the Director's
-// animation interval. When nothing is due before the frame after that (no
+// of its back buffer (SdlView::showsRegions), which then keeps the frames
+// (GLRenderer::placeFrames) — then a wait for the next frame at the
+// Director's animation interval. When nothing is due before the frame after that (no
 // action changing anything, no timer, no queued work: Director::getQuietTime)
 // it sleeps on events until the next deadline instead; input, window events
 // and functions posted to the main thread from other threads wake it. The
@@ -71,6 +72,7 @@ class SdlRunLoop {
     void waitForNextFrame(Clock::time_point frameStart, double interval);
     [[nodiscard]] double quietTime() const;
     void reportStats(Clock::time_point now);
+    bool placeFrames();
     void present(bool repaint);
 
     SdlView& view_;

@@ -168,6 +168,7 @@ void SdlView::followDrawableSize() {
 // then draws at the new size.
 void SdlView::followBackBufferSize() {
     SDL_GL_SwapWindow(window_);
+    backBufferLost_ = true;
 }
 
 void SdlView::swapBuffers() {
@@ -201,6 +202,12 @@ bool SdlView::consumeNeedsRepaint() {
     const bool needed = needsRepaint_;
     needsRepaint_ = false;
     return needed;
+}
+
+bool SdlView::consumeBackBufferLost() {
+    const bool lost = backBufferLost_;
+    backBufferLost_ = false;
+    return lost;
 }
 
 int SdlView::getDrawablePixelsWide() const {

@@ -63,6 +63,9 @@ class SdlView : public View {
     // True once after the window was uncovered or resized: the last frame
     // must be shown again even if no new one is drawn.
     bool consumeNeedsRepaint();
+    // True once after the back buffer was given up (a swap, where the window
+    // otherwise shows regions of it): a frame kept there is gone.
+    bool consumeBackBufferLost();
     // The window's drawable size in pixels.
     [[nodiscard]] int getDrawablePixelsWide() const;
     [[nodiscard]] int getDrawablePixelsHigh() const;
@@ -94,6 +97,7 @@ class SdlView : public View {
     Rect gameArea_;
     bool closeRequested_ = false;
     bool needsRepaint_ = true;
+    bool backBufferLost_ = false;
 };
 
 }  // namespace engine
