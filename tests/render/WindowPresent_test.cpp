@@ -49,6 +49,8 @@ struct Squares {
     // Stripes seen only through a disc (a clipping group with an alpha threshold).
     RefPtr<ClippingNode> clip;
     RefPtr<Sprite> clipped;
+    // Stripes seen through a rectangle (a clip a renderer may do without the stencil).
+    RefPtr<Sprite> boxed;
 };
 
 void PrintTo(const PresentCase& present, std::ostream* out) {
@@ -114,6 +116,14 @@ class WindowPresentTest : public GLRenderTest {
                                                     }).get());
         clip->addChild(squares.clipped);
         scene->addChild(clip);
+        auto box = ClippingNode::create(
+            Sprite::createWithTexture(makeSolidTexture(130, 70, kBlue).get()).get());
+        box->setPosition(230, 820);
+        squares.boxed = Sprite::createWithTexture(makeTexture(200, 200, [](int, int y) {
+                                                      return (y / 8) % 2 == 0 ? kBlue : kGreen;
+                                                  }).get());
+        box->addChild(squares.boxed);
+        scene->addChild(box);
         return squares;
     }
 
@@ -258,6 +268,10 @@ const PresentCase kPresentCases[] = {
     // The game in a centred portrait area, black beside it.
     {"LandscapeSquareMoves", 640, 360,
      [](Squares& s) { s.green->setPositionX(s.green->getPositionX() - 41); }, 0.1f},
+    {"BoxedStripesMove", 400, 500,
+     [](Squares& s) { s.boxed->setPositionX(s.boxed->getPositionX() + 11); }, 0.1f},
+    {"LandscapeBoxedStripesMove", 640, 360,
+     [](Squares& s) { s.boxed->setPositionY(s.boxed->getPositionY() + 7); }, 0.1f},
     {"LandscapeClippedStripesMove", 640, 360,
      [](Squares& s) { s.clipped->setPositionY(s.clipped->getPositionY() - 17); }, 0.1f},
 };
