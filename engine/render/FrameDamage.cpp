@@ -124,7 +124,11 @@ void FrameDamage::collect(const RenderQueue& queue, std::vector<Entry>& out) {
         content = mix(content, texture != nullptr ? texture->getVersion() : 0);
         content = mix(content, uint64_t(command.material.blend));
         entry.content = hashQuads(content, quads.data() + command.firstQuad, command.quadCount);
-        entry.bounds = quadsBounds(quads.data() + command.firstQuad, command.quadCount);
+        // Only where it can show: a clipped shine sweeping past its button
+        // damages the button, not the whole sprite.
+        entry.bounds = queue.isCulling()
+                           ? command.shownBounds
+                           : quadsBounds(quads.data() + command.firstQuad, command.quadCount);
         entry.visible = entry.bounds.size.width > 0 && entry.bounds.size.height > 0;
         out.push_back(entry);
     }

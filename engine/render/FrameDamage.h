@@ -15,8 +15,9 @@ class RenderQueue;
 // the two frames' render queues: every node's submissions are compared with
 // what the same node submitted last time (quads, texture and its pixels,
 // blend, the clipping around them, and the drawing order). The damage is the
-// union of the old and new rectangles of whatever differs, merged into a few
-// rectangles; every pixel outside them is the same in both frames, so a
+// union of the old and new rectangles of whatever differs (of the part that
+// can show, where the queue culls: inside the view and the stencils around
+// it), merged into a few rectangles; every pixel outside them is the same in both frames, so a
 // renderer that keeps its last frame redraws only inside them.
 //
 // Comparing the frames rather than trusting nodes to report their changes

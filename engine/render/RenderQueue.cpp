@@ -146,6 +146,7 @@ bool RenderQueue::cull() {
                 if (none || !visible.intersectsRect(bounds)) {
                     continue;
                 }
+                command.shownBounds = visible.intersectionWithRect(bounds);
                 break;
             }
         }

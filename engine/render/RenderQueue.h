@@ -56,6 +56,7 @@ struct RenderCommand {
     uint32_t firstQuad = 0;        // Quads: into the submitted quads
     uint32_t quadCount = 0;        // Quads
     float area = 0;                // Quads: points² of its quads' bounds (measured when culling)
+    Rect shownBounds;              // Quads, when culling: what of those bounds can show
     ClipOptions clip;              // BeginClip
     uint32_t matchingContent = 0;  // BeginClip: index of its BeginClipContent command
     uint32_t matchingEnd = 0;      // BeginClip: index of its EndClip command
@@ -160,6 +161,7 @@ class RenderQueue {
         cullRect_ = rect;
         culling_ = true;
     }
+    [[nodiscard]] bool isCulling() const { return culling_; }
 
     // A step of k > 1 textures covers at most this share of the view's area
     // (the cull rect's; unlimited without one) divided by k - 1.

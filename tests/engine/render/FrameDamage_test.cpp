@@ -49,6 +49,9 @@ class FrameDamageTest : public HeadlessDirectorTest {
             node = Node::create();
         }
         texture = makeTexture(4, 4);
+        // As the Director does: what lies outside the view, or outside the
+        // stencil clipping it, does not show.
+        queue.setCullRect(kFrame);
     }
 
     void submit(const std::vector<Square>& squares, const Rect& clipSquare = {300, 300, 50, 50}) {
@@ -163,6 +166,11 @@ const DamageCase kDamageCases[] = {
      {{0, 10, 10}, {1, 310, 310}},
      {{0, 10, 10}, {1, 310, 310, 10, {255, 255, 255, 255}, false, true}},
      {{300, 300, 50, 50}}},
+    // Sweeping across the stencil's edge (300..350): only the part inside shows.
+    {"ASweepThroughAClipDamagesWhatShows",
+     {{1, 290, 320, 40, {255, 255, 255, 255}, false, true}},
+     {{1, 330, 320, 40, {255, 255, 255, 255}, false, true}},
+     {{300, 320, 50, 30}}},
     // A node that submits twice: the second submission changes only.
     {"SecondSubmissionOfANode",
      {{4, 10, 10}, {4, 400, 400}},
