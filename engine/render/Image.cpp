@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/render/PngRgbaDecoder.h"
 #include "engine/services/FileUtils.h"
 
 namespace engine {
@@ -14,6 +15,12 @@ bool Image::initWithFile(const std::string& filename) {
 }
 
 bool Image::initWithData(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    if (decodeRgbaPng(data, size, kMaxSidePixels, rgba, width, height)) {
+        return initWithRawData(std::move(rgba), width, height);
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
