@@ -36,8 +36,8 @@ void ActionInterval::startWithTarget(Node* target) {
     done_ = false;
 }
 
-void ActionInterval::step(float dt) {
-    elapsed_ += dt;
+void ActionInterval::advance(double seconds) {
+    elapsed_ += seconds;
     // Durations are float sums and products; within the tolerance they count as reached.
     done_ = elapsed_ >= duration_ - duration_ * kBoundaryTolerance;
     const double progress = done_ ? 1.0 : std::max(elapsed_ / duration_, 0.0);

@@ -76,7 +76,10 @@ class ActionInterval : public FiniteTimeAction {
     bool initWithDuration(float duration);
     bool isDone() const override;
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    void step(float dt) override { advance(dt); }
+    // step() with the time in double: what a container running a part by
+    // frame time hands on as left-over time, so that nothing of it is lost.
+    virtual void advance(double seconds);
     [[nodiscard]] double getQuietTime() const override { return done_ ? 0 : quietTimeAt(elapsed_); }
     // Frame time stepped since the start; past the duration once done, by the
     // time the last frame overshot it.

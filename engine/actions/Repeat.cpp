@@ -90,8 +90,8 @@ void RepeatForever::stop() {
     ActionInterval::stop();
 }
 
-void RepeatForever::step(float dt) {
-    inner_->step(dt);
+void RepeatForever::advance(double seconds) {
+    inner_->advance(seconds);
     while (target_ && inner_->isDone()) {
         const double leftover = inner_->getElapsed() - inner_->getDuration();
         inner_->stop();
@@ -100,7 +100,7 @@ void RepeatForever::step(float dt) {
         if (inner_->getDuration() <= 0) {
             return;
         }
-        inner_->step(static_cast<float>(leftover));
+        inner_->advance(leftover);
     }
 }
 

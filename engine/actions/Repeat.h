@@ -30,7 +30,9 @@ class Repeat final : public ActionInterval {
 
 // Runs an action again and again until stopped; never done. Only the action
 // manager drives it (it has no duration to place it in a Sequence or Spawn).
-// Time left over at the end of one run goes to the next.
+// Time left over at the end of one run goes to the next, whole (in double),
+// so that however the frames fall, the runs done are the whole runs of the
+// time stepped.
 class RepeatForever final : public ActionInterval {
   public:
     // Null when the action is null.
@@ -41,7 +43,7 @@ class RepeatForever final : public ActionInterval {
     bool isDone() const override { return false; }
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
+    void advance(double seconds) override;
     [[nodiscard]] double getQuietTime() const override;
 
   private:

@@ -42,6 +42,12 @@ void runPopIn(engine::Node* node, float delay) {
         engine::ScaleTo::create(0.2f, 0.95f), engine::ScaleTo::create(0.1f, 1.0f)));
 }
 
+engine::RefPtr<engine::Action> createStarBurstTurn() {
+    return engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(kStarBurstStepSec),
+                                 engine::RotateBy::create(0, kStarBurstStepDegrees)));
+}
+
 void runLetterBounce(engine::Label* label, float delay) {
     const int count = label->getStringLength();
     for (int i = 0; i < count; ++i) {

@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include "engine/base/Ref.h"
+
 namespace engine {
+class Action;
 class Label;
 class Node;
 }  // namespace engine
@@ -14,6 +17,15 @@ class FavoScene;
 // 1.15 while fading in, dip to 0.95, settle at 1.
 void runPopIn(engine::Node* node, float delay);
 inline constexpr float kPopInSec = 0.3f + 0.2f + 0.1f;
+
+// The star burst's turn: by kStarBurstStepDegrees at the end of every
+// kStarBurstStepSec, forever. Its angle is always the whole steps of time
+// since it started (the time left over at each step goes to the next, so
+// nothing drifts), and between two steps it is still, so nothing under or
+// over it needs drawing again.
+engine::RefPtr<engine::Action> createStarBurstTurn();
+inline constexpr float kStarBurstStepSec = 0.033333335f;
+inline constexpr float kStarBurstStepDegrees = 1;
 
 // Every letter of a title dips and tilts, then springs back, after `delay`.
 void runLetterBounce(engine::Label* label, float delay);

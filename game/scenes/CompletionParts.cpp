@@ -56,7 +56,7 @@ void addStarBurst(FavoScene& screen) {
     burst->setOpacity(71);
     burst->setColor(engine::Color3B(197, 126, 63));
     burst->setScale(screen.getScreenHeightType() == 5 ? 1.1f : 1.0f);
-    burst->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.033333335f, 1)));
+    burst->runAction(createStarBurstTurn());
     screen.getContentLayer()->addChild(burst);
 }
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include "ActionTest.h"
@@ -42,6 +43,25 @@ TEST_F(RepeatTest, RepeatForeverPassesLeftoverTimeToTheNextRun) {
     }
     EXPECT_EQ(frames, (std::vector<int>{3, 5, 8, 10, 13, 15}));
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
+// A frame much longer than a run (a stall) ends many runs at once: what is
+// left over after each goes on whole, so the runs done stay the whole runs
+// of the time stepped, also at the frames that end exactly on a run's end.
+TEST_F(RepeatTest, RepeatForeverDoesAsManyRunsAsTheTimeHoldsAcrossStalls) {
+    Node* node = addNode();
+    constexpr float kRunSec = 2 * kFrame;  // every second frame ends a run exactly
+    int runs = 0;
+    node->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(kRunSec), CallFunc::create([&] { ++runs; }))));
+    double seconds = 0;
+    for (int frame = 1; frame <= 3000; ++frame) {
+        const float dt = frame % 97 == 0 ? 0.41f : kFrame;
+        runFrames(1, dt);
+        seconds += dt;
+        ASSERT_EQ(runs, int(std::floor(seconds / kRunSec + kBoundaryTolerance)))
+            << "frame " << frame << " at " << seconds << " s";
+    }
 }
 
 TEST_F(RepeatTest, RepeatForeverBackAndForthComesBackToItsStartEachCycle) {

@@ -60,6 +60,7 @@ GameConfig firstLevelStage(int stage) {
 }
 
 // Counted: home 22, levels 18, stages 48 (the bee stages' shines), game 18.
+// Stage and level complete 95: the star burst turns 90 times in 3 s.
 // The top bar's glisten shows a picture every 0.33 s (9 in 3 s) and the coin
 // counter's shine sweeps for a few frames now and then.
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(IdleCase{"Home", [] { return createHomeScreen(); }, 30},
                     IdleCase{"Levels", [] { return createLevelsScreen(); }, 24},
                     IdleCase{"Stages", [] { return createStagesScreen(0); }, 60},
-                    IdleCase{"Game", [] { return createGameScreen(firstLevelStage(1)); }, 24}),
+                    IdleCase{"Game", [] { return createGameScreen(firstLevelStage(1)); }, 24},
+                    IdleCase{"StageComplete",
+                             [] { return createStageCompleteScreen(firstLevelStage(1)); }, 100},
+                    IdleCase{"LevelComplete", [] { return createLevelCompleteScreen(1); }, 100}),
     [](const testing::TestParamInfo<IdleCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
