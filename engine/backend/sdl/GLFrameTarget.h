@@ -6,11 +6,12 @@ namespace engine {
 
 class Image;
 
-// The offscreen framebuffer the renderer draws each frame into: an RGBA8
-// colour texture and a 24-bit depth / 8-bit stencil buffer. Keeping the frame
-// here, rather than in the window's back buffer, means the last frame can be
-// read back (screenshots) or shown again (window exposed) at any time, even
-// after a buffer swap. Needs a current GL context for its whole life.
+// An offscreen framebuffer: an RGBA8 colour texture and a 24-bit depth /
+// 8-bit stencil buffer. The renderer keeps its frames in one where the window
+// swaps (its back buffer is undefined after a swap), so that the last frame
+// can be read back (screenshots) or shown again (window exposed) at any
+// time; a window's picture with its sides is drawn into one for screenshots.
+// Needs a current GL context for its whole life.
 class GLFrameTarget {
   public:
     GLFrameTarget() = default;

@@ -821,12 +821,17 @@ void GLRenderer::drawTargetInto(const Rect& area) {
 
 // The frame, from where it is kept in the window's back buffer, into the
 // same place of the picture; leaves the picture bound.
-void GLRenderer::copyWindowFrameInto(GLFrameTarget& picture) const {
+void GLRenderer::copyWindowFrameInto(GLFrameTarget& picture) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (activeUnit_ != 0) {
+        glActiveTexture(GL_TEXTURE0);
+        activeUnit_ = 0;
+    }
     glBindTexture(GL_TEXTURE_2D, picture.colorTexture());
+    // The picture's texture dies with it.
+    boundTextures_[0] = kUnknownBinding;
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, frameLeft_, frameBottom_, frameLeft_, frameBottom_,
                         pixelsWide_, pixelsHigh_);
-    glBindTexture(GL_TEXTURE_2D, boundTextures_[0]);
     picture.bind(picture.width(), picture.height());
 }
 

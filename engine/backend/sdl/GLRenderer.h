@@ -112,7 +112,7 @@ class GLRenderer : public Renderer {
     bool bindFrame(int pixelsWide, int pixelsHigh);
     void scissorTo(const PixelRect& pass) const;
     void drawTargetInto(const Rect& area);
-    void copyWindowFrameInto(GLFrameTarget& picture) const;
+    void copyWindowFrameInto(GLFrameTarget& picture);
     static bool buildProgram(ProgramState& state, const char* vertex, const char* fragment,
                              uint32_t samplers, std::string& error);
     void makeWhiteTexture();
