@@ -1,6 +1,7 @@
 #include "engine/app/Director.h"
 
 #include <cassert>
+#include <cmath>
 #include <limits>
 
 #include "engine/actions/ActionManager.h"
@@ -231,8 +232,13 @@ void Director::drawFrame() {
     }
     renderQueue_->clear();
     if (view_) {
-        // Nothing outside the design area can show.
-        renderQueue_->setCullRect({{0, 0}, view_->getDesignResolutionSize()});
+        // Nothing outside the design area can show, nor what covers no pixel
+        // of the frame (whose pixels the renderers map the design area onto).
+        const Size design = view_->getDesignResolutionSize();
+        const Size frame = view_->getFrameSize();
+        renderQueue_->setCullRect({{0, 0}, design},
+                                  {float(std::lround(frame.width)) / design.width,
+                                   float(std::lround(frame.height)) / design.height});
     }
     runningScene_->visit(*renderQueue_, AffineTransform::identity(), false);
     renderQueue_->finish();

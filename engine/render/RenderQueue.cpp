@@ -113,24 +113,33 @@ bool RenderQueue::cull() {
         RenderCommand& command = commands_[index];
         switch (command.type) {
             case RenderCommand::Type::BeginClip:
-                cullStack_.push_back({visible, none, {}, false, true});
+                cullStack_.push_back({visible, none, {}, false, true, kept});
                 break;
             case RenderCommand::Type::BeginClipContent: {
                 CullLevel& level = cullStack_.back();
                 level.inStencil = false;
+                level.keptAtContent = kept + 1;
                 if (!command.clip.inverted) {
-                    none = none || !level.hasStencil || !visible.intersectsRect(level.stencil);
+                    const Size stencil = level.stencil.size;
+                    none = none || !level.hasStencil || !(stencil.width * stencil.height > 0) ||
+                           !visible.intersectsRect(level.stencil);
                     if (!none) {
                         visible = visible.intersectionWithRect(level.stencil);
                     }
                 }
                 break;
             }
-            case RenderCommand::Type::EndClip:
-                visible = cullStack_.back().outer;
-                none = cullStack_.back().outerNone;
+            case RenderCommand::Type::EndClip: {
+                const CullLevel level = cullStack_.back();
+                visible = level.outer;
+                none = level.outerNone;
                 cullStack_.pop_back();
+                if (kept == level.keptAtContent) {
+                    kept = level.keptAtBegin;  // no content: the group draws nothing
+                    continue;
+                }
                 break;
+            }
             case RenderCommand::Type::Quads: {
                 if (command.quadCount == 0) {
                     continue;
@@ -138,12 +147,13 @@ bool RenderQueue::cull() {
                 const Rect bounds =
                     quadsBounds(quads_.data() + command.firstQuad, command.quadCount);
                 command.area = bounds.size.width * bounds.size.height;  // for batching
-                if (!cullStack_.empty() && cullStack_.back().inStencil) {
+                const bool drawsPixels = coversAPixelCentre(bounds);
+                if (!cullStack_.empty() && cullStack_.back().inStencil && drawsPixels) {
                     CullLevel& level = cullStack_.back();
                     level.stencil = level.hasStencil ? level.stencil.unionWithRect(bounds) : bounds;
                     level.hasStencil = true;
                 }
-                if (none || !visible.intersectsRect(bounds)) {
+                if (none || !drawsPixels || !visible.intersectsRect(bounds)) {
                     continue;
                 }
                 command.shownBounds = visible.intersectionWithRect(bounds);
@@ -155,6 +165,24 @@ bool RenderQueue::cull() {
     const bool culled = kept != drawOrder_.size();
     drawOrder_.resize(kept);
     return culled;
+}
+
+// Whether some pixel centre lies inside the bounds, or within 1/16 pixel of
+// them (GL snaps vertices to at least that): if none does, the quads draw
+// nothing.
+bool RenderQueue::coversAPixelCentre(const Rect& bounds) const {
+    if (!(pixelsPerPoint_.x > 0 && pixelsPerPoint_.y > 0)) {
+        return true;
+    }
+    constexpr double kSnap = 1.0 / 16;
+    const auto holdsACentre = [](double low, double high) {
+        const double firstCentre = std::ceil(low - kSnap - 0.5) + 0.5;
+        return firstCentre <= high + kSnap;
+    };
+    return holdsACentre(double(bounds.getMinX()) * pixelsPerPoint_.x,
+                        double(bounds.getMaxX()) * pixelsPerPoint_.x) &&
+           holdsACentre(double(bounds.getMinY()) * pixelsPerPoint_.y,
+                        double(bounds.getMaxY()) * pixelsPerPoint_.y);
 }
 
 namespace {

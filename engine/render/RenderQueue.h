@@ -155,10 +155,14 @@ class RenderQueue {
     // Leaves out of the frame, at finish(), every quad command whose quads lie
     // wholly outside `rect` (design points), or outside the stencil's quads of
     // a clipping group it is the content of (an inverted group hides only
-    // inside them, so it culls nothing). Kept across clear(); unset, nothing
-    // is culled.
-    void setCullRect(const Rect& rect) {
+    // inside them, so it culls nothing; a stencil with no area shows nothing
+    // of its content); then every clipping group with no content left, which
+    // would draw nothing. With the view's pixels per point, quads that cover
+    // no pixel centre are left out too (GL draws a pixel only where its centre
+    // is covered). Kept across clear(); unset, nothing is culled.
+    void setCullRect(const Rect& rect, Vec2 pixelsPerPoint = {}) {
         cullRect_ = rect;
+        pixelsPerPoint_ = pixelsPerPoint;
         culling_ = true;
     }
     [[nodiscard]] bool isCulling() const { return culling_; }
@@ -199,16 +203,19 @@ class RenderQueue {
     };
 
     struct CullLevel {
-        Rect outer;       // what the group's stencil is culled by
-        bool outerNone;   // nothing of the enclosing content shows
-        Rect stencil;     // the bounds of the stencil's quads so far
-        bool hasStencil;  // any stencil quads yet
-        bool inStencil;   // the stencil part, not the content
+        Rect outer;                // what the group's stencil is culled by
+        bool outerNone;            // nothing of the enclosing content shows
+        Rect stencil;              // the bounds of the stencil's quads so far
+        bool hasStencil;           // any stencil quads yet
+        bool inStencil;            // the stencil part, not the content
+        size_t keptAtBegin;        // where the group's commands start in the drawing order
+        size_t keptAtContent = 0;  // where its content's start
     };
 
     void sortRange(uint32_t begin, uint32_t end);
     // Drops culled commands from the drawing order; true when any was.
     bool cull();
+    [[nodiscard]] bool coversAPixelCentre(const Rect& bounds) const;
     void emitSorted(SortItem item);
     void appendSteps();
     // Marks the group beginning at drawOrder_[at] (its BeginStencil is the
@@ -226,6 +233,7 @@ class RenderQueue {
     bool hasGlobalZ_ = false;
 
     Rect cullRect_;
+    Vec2 pixelsPerPoint_;  // 0: not known
     bool culling_ = false;
     std::vector<CullLevel> cullStack_;
 

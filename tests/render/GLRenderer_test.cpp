@@ -239,6 +239,23 @@ TEST_F(GLRendererTest, UpdatedTextureShowsItsNewPixels) {
     EXPECT_TRUE(colorNear(at(frame, 100, 90), kBlue)) << "lower half new";
 }
 
+// One pixel a point here: a square between pixel centres is culled and
+// its pixels stay as they were; one as small around a centre draws it.
+TEST_F(GLRendererTest, ASquareBetweenPixelCentresIsCulledAndOneAroundACentreDraws) {
+    auto between = LayerColor::create(kWhite, 0.3f, 0.3f);
+    between->setPosition(100.1f, 100.1f);
+    scene->addChild(between);
+    auto around = LayerColor::create(kWhite, 0.3f, 0.3f);
+    around->setPosition(200.35f, 200.35f);
+    scene->addChild(around);
+    const Image frame = draw();
+    EXPECT_EQ(renderer->getLastFrameStats().quads, 1u);
+    EXPECT_TRUE(colorNear(at(frame, 200, 200), kWhite, 0));
+    EXPECT_EQ(
+        countIn(frame, {0, 0, float(kWidth), float(kHeight)}, [](Color4B c) { return c.r > 0; }),
+        1);
+}
+
 // --- clipping ---------------------------------------------------------------------
 
 RefPtr<LayerColor> fullScreen(Color4B color) {

@@ -197,7 +197,8 @@ TEST_F(FrameDamageTest, ATextureRepaintDamagesWhatShowsIt) {
 }
 
 TEST_F(FrameDamageTest, AMovedStencilDamagesBothPlacesOfIt) {
-    const std::vector<Square> frame = {{1, 310, 310, 10, {255, 255, 255, 255}, false, true}};
+    // Content under both places, so that the group shows in each.
+    const std::vector<Square> frame = {{1, 310, 310, 400, {255, 255, 255, 255}, false, true}};
     submit(frame, {300, 300, 50, 50});
     submit(frame, {600, 600, 50, 50});
     std::vector<Rect> rects = damage.getRects();

@@ -340,6 +340,61 @@ INSTANTIATE_TEST_SUITE_P(RenderQueue, RectangleStencilTest, testing::ValuesIn(kR
                              return std::string(param.param.name);
                          });
 
+// A group that can show nothing is left out whole, stencil and all, so the
+// draws around it join: its content all culled, or a stencil with no area
+// (a reveal circle at scale 0). An inverted group shows its content wherever
+// the stencil is not, so a stencil with no area hides nothing there.
+TEST_F(RenderQueueCullTest, AGroupThatShowsNothingIsLeftOutAndItsNeighboursJoin) {
+    struct Case {
+        const char* name;
+        bool inverted;
+        Rect stencil;
+        Rect content;
+        std::vector<float> drawn;
+    };
+    const Case cases[] = {
+        {"StencilWithoutArea", false, {40, 40, 0, 0}, {30, 30, 20, 20}, {10, 80}},
+        {"StencilOfNoHeight", false, {40, 40, 20, 0}, {30, 30, 20, 20}, {10, 80}},
+        {"ContentCulled", false, {40, 40, 20, 20}, {5, 70, 5, 5}, {10, 80}},
+        {"ContentOutsideTheView", false, {40, 40, 20, 20}, {150, 40, 5, 5}, {10, 80}},
+        {"InvertedWithoutArea", true, {40, 40, 0, 0}, {30, 30, 20, 20}, {10, 40, 30, 80}},
+        {"Shows", false, {40, 40, 20, 20}, {30, 30, 20, 20}, {10, 40, 30, 80}},
+    };
+    for (const Case& c : cases) {
+        queue.clear();
+        addAt(Look::TextureA, {10, 10, 10, 10});
+        queue.beginClip({1.0f, c.inverted}, nullptr);
+        addAt(Look::Solid, c.stencil);
+        queue.beginClipContent();
+        addAt(Look::TextureB, c.content);
+        queue.endClip();
+        addAt(Look::TextureA, {80, 80, 10, 10});
+        queue.finish();
+        EXPECT_EQ(drawnLefts(), c.drawn) << c.name;
+        const bool shows = c.drawn.size() > 2;
+        EXPECT_EQ(queue.getSteps().size(), shows ? 7u : 1u) << c.name;
+    }
+}
+
+// Two pixels a point: pixel centres at 0.25, 0.75, … points. A quad that
+// holds none (with 1/32 point, 1/16 pixel, to spare) draws nothing.
+TEST_F(RenderQueueCullTest, QuadsBetweenPixelCentresAreLeftOut) {
+    queue.setCullRect({0, 0, 100, 100}, {2, 2});
+    addAt(Look::TextureA, {10.05f, 10.05f, 0.15f, 0.15f});  // pixels 20.1 to 20.4
+    addAt(Look::TextureA, {20.2f, 20.2f, 0.1f, 0.1f});      // holds the centre 40.5, 40.5
+    addAt(Look::TextureA, {30.26f, 30.2f, 0, 0.2f});        // no width, but near a centre
+    addAt(Look::TextureA, {40.3f, 40.05f, 0.15f, 0.15f});   // a centre in x, none in y
+    // A stencil of no pixels hides its whole group.
+    queue.beginClip({0.0f, false}, nullptr);
+    addAt(Look::TextureB, {50.05f, 50.05f, 0.1f, 0.1f});
+    queue.beginClipContent();
+    addAt(Look::TextureB, {45, 45, 10, 10});
+    queue.endClip();
+    queue.finish();
+    EXPECT_EQ(drawnLefts(), (std::vector<float>{20.2f, 30.26f}));
+    EXPECT_EQ(queue.getSteps().size(), 1u);
+}
+
 TEST_F(RenderQueueTest, WithoutACullRectNothingIsCulled) {
     Quad* quads = queue.addQuads(materialOf(Look::TextureA), 1, nullptr);
     *quads = rectQuad(AffineTransform::identity(), {5000, 5000, 10, 10});
