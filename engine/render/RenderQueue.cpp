@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/QuadGeometry.h"
 
@@ -266,6 +267,22 @@ void RenderQueue::emitSorted(SortItem item) {
 }
 
 void RenderQueue::appendSteps() {
+    for (const float widening : {1.0f, 4.0f, 16.0f, std::numeric_limits<float>::infinity()}) {
+        budgetWidening_ = widening;
+        steps_.clear();
+        slots_.clear();
+        sortedQuads_.clear();
+        stepClipStack_.clear();
+        stats_.drawCalls = 0;
+        stats_.quads = 0;
+        appendStepsOnce();
+        if (stats_.drawCalls <= kMostDrawCalls) {
+            return;
+        }
+    }
+}
+
+void RenderQueue::appendStepsOnce() {
     uint32_t rectangularGroups = 0;
     for (size_t at = 0; at < drawOrder_.size(); ++at) {
         const RenderCommand& command = commands_[drawOrder_[at]];
@@ -401,7 +418,7 @@ int RenderQueue::slotInLastStep(const Texture2D* texture, float area) {
     }
     if (textures > 1 && culling_ &&
         (last.area + area) * float(textures - 1) >
-            kSharedStepBudget * cullRect_.size.width * cullRect_.size.height) {
+            budgetWidening_ * kSharedStepBudget * cullRect_.size.width * cullRect_.size.height) {
         return -1;
     }
     if (slot >= 0) {

@@ -130,8 +130,11 @@ struct FrameStats {
 // to fill: on a software rasterizer every fragment of such a step reads each
 // of its textures, so a step of k textures may cover, summed over its quads,
 // at most kSharedStepBudget of the view's area divided by k - 1 (more costs
-// more than the draw calls it saves; render_bench). Every renderer draws
-// from the same steps, so the headless counts equal the real ones.
+// more than the draw calls it saves; render_bench), unless that would give
+// the frame more than kMostDrawCalls steps: then the budget is widened until
+// they fit (no frame costs more calls than that for the sake of filling
+// less). Every renderer draws from the same steps, so the headless counts
+// equal the real ones.
 //
 // The queue keeps its storage between frames (clear() keeps capacity), so a
 // steady frame allocates nothing. Owned by the Director; main thread only.
@@ -170,6 +173,9 @@ class RenderQueue {
     // A step of k > 1 textures covers at most this share of the view's area
     // (the cull rect's; unlimited without one) divided by k - 1.
     static constexpr float kSharedStepBudget = 0.25f;
+    // The draw steps a frame may take before the budget is widened (4 times,
+    // 16 times, then none) to join more.
+    static constexpr uint32_t kMostDrawCalls = 20;
 
     // How many textures one draw step may sample (1..kMaxStepTextures; the
     // renderer's limit). Kept across clear().
@@ -217,7 +223,9 @@ class RenderQueue {
     bool cull();
     [[nodiscard]] bool coversAPixelCentre(const Rect& bounds) const;
     void emitSorted(SortItem item);
+    // The steps, with the budget widened until they fit kMostDrawCalls.
     void appendSteps();
+    void appendStepsOnce();
     // Marks the group beginning at drawOrder_[at] (its BeginStencil is the
     // last step) rectangular if its stencil is one rectangle drawn whole.
     void markRectangularStencil(size_t at);
@@ -244,6 +252,7 @@ class RenderQueue {
     std::vector<RenderStep> steps_;
     std::vector<uint8_t> slots_;
     uint32_t maxStepTextures_ = kMaxStepTextures;
+    float budgetWidening_ = 1;  // of kSharedStepBudget, this frame
     bool rectangleClips_ = true;
     std::vector<uint32_t> stepClipStack_;
     FrameStats stats_;

@@ -395,6 +395,37 @@ TEST_F(RenderQueueCullTest, QuadsBetweenPixelCentresAreLeftOut) {
     EXPECT_EQ(queue.getSteps().size(), 1u);
 }
 
+// Large quads of two sheets in turn: each would start a step of its own,
+// which the budget allows up to kMostDrawCalls steps; past that the budget
+// is widened, as little as makes the frame fit. A blend change still
+// splits, whatever the count.
+TEST_F(RenderQueueCullTest, TheBudgetWidensOnlyForAFrameOfTooManySteps) {
+    struct Case {
+        int quads;
+        bool blendsInTurn;
+        uint32_t drawCalls;
+    };
+    const Case cases[] = {
+        {int(RenderQueue::kMostDrawCalls), false, RenderQueue::kMostDrawCalls},
+        {int(RenderQueue::kMostDrawCalls) + 1, false, 11},  // 4 times: two quads a step
+        {40, false, 20},
+        {80, false, 8},   // 16 times: eleven a step
+        {600, false, 1},  // no budget
+        {40, true, 40},
+    };
+    for (const Case& c : cases) {
+        queue.clear();
+        for (int i = 0; i < c.quads; ++i) {
+            const Look other = c.blendsInTurn ? Look::TextureAAdditive : Look::TextureB;
+            addAt(i % 2 == 0 ? Look::TextureA : other, {10, 10, 60, 60});  // 3,600 points²
+        }
+        queue.finish();
+        EXPECT_EQ(queue.getStats().drawCalls, c.drawCalls) << c.quads << " quads";
+        EXPECT_EQ(queue.getStats().quads, uint32_t(c.quads));
+        EXPECT_EQ(drawnLefts().size(), size_t(c.quads));
+    }
+}
+
 TEST_F(RenderQueueTest, WithoutACullRectNothingIsCulled) {
     Quad* quads = queue.addQuads(materialOf(Look::TextureA), 1, nullptr);
     *quads = rectQuad(AffineTransform::identity(), {5000, 5000, 10, 10});

@@ -38,6 +38,8 @@ struct DrawCallCase {
     // every frame from the start of this on count.
     std::function<void(DrawCallTest&)> play;
     bool typical;  // held to the tighter budget
+    // A player who has not finished the first puzzle's tutorial.
+    bool newPlayer = false;
 };
 
 void PrintTo(const DrawCallCase& c, std::ostream* out) {
@@ -68,14 +70,16 @@ class DrawCallTest : public ScreenTest, public testing::WithParamInterface<DrawC
         ASSERT_TRUE(driver->tap(game->getTrayLayer()->getChildByName("hint")));
         driver->advance(2);
     }
-    // Pieces dragged onto the board by real touches.
-    void dragPieces(int pieces) const {
+    // What a player does, as a script of real touches.
+    void play(const std::string& script) const {
         engine::ScriptRunner runner;
         registerGameScriptCommands(runner);
-        ASSERT_TRUE(runner.load("solve " + std::to_string(pieces)));
+        ASSERT_TRUE(runner.load(script));
         ASSERT_EQ(driver->runScript(runner, 30), engine::ScriptRunner::State::Finished)
             << runner.getError();
     }
+    // Pieces dragged onto the board by real touches.
+    void dragPieces(int pieces) const { play("solve " + std::to_string(pieces)); }
     void tapAndWatch(const std::string& name) const {
         ASSERT_TRUE(driver->tap(name));
         driver->advance(2);
@@ -93,7 +97,9 @@ class DrawCallTest : public ScreenTest, public testing::WithParamInterface<DrawC
 };
 
 TEST_P(DrawCallTest, EveryFrameStaysWithinTheScreensBudget) {
-    launch();
+    Launch how;
+    how.tutorialsCompleted = !GetParam().newPlayer;
+    launch(how);
     driver->renderer().resetTotals();
     GetParam().play(*this);
     const uint32_t most = driver->renderer().getTotals().mostDrawCalls;
@@ -130,6 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
                          screen.tapHint();
                      },
                      false},
+        // The first stage's tutorial reveals a whole piece, its rows one after another.
+        DrawCallCase{"TutorialHint",
+                     [](DrawCallTest& screen) {
+                         screen.open(createGameScreen(stageOfFirstLevel(0)), 0);
+                         screen.play(
+                             "expect tutorial_ok 5\nwait 1\ntap tutorial_ok\n"
+                             "expect tutorial_ok 3\nwait 1\ntap tutorial_ok\n"
+                             "expect tutorial_hint 3\nwait 1\ntap tutorial_hint\nwait 3");
+                     },
+                     false, true},
         DrawCallCase{"GameWhileDragging",
                      [](DrawCallTest& screen) {
                          screen.openGame();
