@@ -164,10 +164,16 @@ TEST(GLShadersTest, BuildOnAnOpenGLES2Context) {
     ASSERT_TRUE(context) << SDL_GetError();
     const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     EXPECT_EQ(version.rfind("OpenGL ES", 0), 0u) << version;
-    for (const char* fragment : {kSolidFragmentShader, kTexturedFragmentShader}) {
-        GLProgram program;
-        std::string error;
-        EXPECT_TRUE(program.build(kQuadVertexShader, fragment, error)) << error;
+    // Solid, one sheet, several sheets; plain and alpha tested (stencils).
+    for (const uint32_t samplers : {0u, 1u, 2u, 8u}) {
+        for (const bool alphaTested : {false, true}) {
+            GLProgram program;
+            std::string error;
+            const char* vertex = samplers > 1 ? kSlottedQuadVertexShader : kQuadVertexShader;
+            EXPECT_TRUE(
+                program.build(vertex, quadFragmentShader(samplers, alphaTested).c_str(), error))
+                << samplers << " samplers, alpha tested " << alphaTested << ": " << error;
+        }
     }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

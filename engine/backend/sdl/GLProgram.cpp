@@ -22,38 +22,6 @@ void main() {
 }
 )";
 
-const char* const kSolidFragmentShader = R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
-uniform float u_alphaThreshold;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-    if (v_color.a <= u_alphaThreshold) {
-        discard;
-    }
-    gl_FragColor = v_color;
-}
-)";
-
-const char* const kTexturedFragmentShader = R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
-uniform sampler2D u_texture;
-uniform float u_alphaThreshold;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-    vec4 color = texture2D(u_texture, v_texCoord) * v_color;
-    if (color.a <= u_alphaThreshold) {
-        discard;
-    }
-    gl_FragColor = color;
-}
-)";
-
 const char* const kSlottedQuadVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
@@ -71,35 +39,45 @@ void main() {
 }
 )";
 
-std::string slottedFragmentShader(uint32_t samplers) {
+std::string quadFragmentShader(uint32_t samplers, bool alphaTested) {
     std::string source = R"(
 #ifdef GL_ES
 precision mediump float;
 #endif
-uniform float u_alphaThreshold;
 varying vec2 v_texCoord;
 varying vec4 v_color;
-varying float v_slot;
 )";
-    for (uint32_t i = 0; i < samplers; ++i) {
-        source += "uniform sampler2D u_texture" + std::to_string(i) + ";\n";
+    if (alphaTested) {
+        source += "uniform float u_alphaThreshold;\n";
     }
-    source += "vec4 texel() {\n";
-    for (uint32_t i = 0; i + 1 < samplers; ++i) {
-        const std::string n = std::to_string(i);
+    if (samplers == 1) {
+        source += "uniform sampler2D u_texture;\n";
+    }
+    if (samplers > 1) {
+        source += "varying float v_slot;\n";
+        for (uint32_t i = 0; i < samplers; ++i) {
+            source += "uniform sampler2D u_texture" + std::to_string(i) + ";\n";
+        }
+        source += "vec4 texel() {\n";
+        for (uint32_t i = 0; i + 1 < samplers; ++i) {
+            const std::string n = std::to_string(i);
+            source += "    if (v_slot < " + n + ".5) { return texture2D(u_texture" + n +
+                      ", v_texCoord); }\n";
+        }
         source +=
-            "    if (v_slot < " + n + ".5) { return texture2D(u_texture" + n + ", v_texCoord); }\n";
+            "    return texture2D(u_texture" + std::to_string(samplers - 1) + ", v_texCoord);\n}\n";
     }
-    source +=
-        "    return texture2D(u_texture" + std::to_string(samplers - 1) + ", v_texCoord);\n}\n";
-    source += R"(void main() {
-    vec4 color = texel() * v_color;
-    if (color.a <= u_alphaThreshold) {
-        discard;
+    source += "void main() {\n";
+    if (samplers == 0) {
+        source += "    vec4 color = v_color;\n";
+    } else {
+        source += samplers == 1 ? "    vec4 color = texture2D(u_texture, v_texCoord) * v_color;\n"
+                                : "    vec4 color = texel() * v_color;\n";
     }
-    gl_FragColor = color;
-}
-)";
+    if (alphaTested) {
+        source += "    if (color.a <= u_alphaThreshold) {\n        discard;\n    }\n";
+    }
+    source += "    gl_FragColor = color;\n}\n";
     return source;
 }
 

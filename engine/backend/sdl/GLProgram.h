@@ -47,19 +47,20 @@ class GLProgram {
 
 // The quad shaders: every vertex is (position in design points, texture
 // coordinates, straight-alpha colour); u_transform maps design points to
-// clip space (scale in xy, offset in zw). Fragments at or below
-// u_alphaThreshold are discarded, which is how stencils honour an alpha
-// threshold (-1 keeps everything).
+// clip space (scale in xy, offset in zw).
 extern const char* const kQuadVertexShader;
-extern const char* const kSolidFragmentShader;
-extern const char* const kTexturedFragmentShader;
-
-// The same for quads from several sheets: samplers u_texture0 …
-// u_texture<samplers - 1>, and a_slot per vertex picks one. GLSL ES 1.00
-// cannot index samplers with a varying, so the pick is a ladder of
-// comparisons (a quad's four vertices share their slot, so every fragment
-// of a quad takes the same branch).
+// The same for quads from several sheets: a_slot per vertex picks the sampler.
 extern const char* const kSlottedQuadVertexShader;
-std::string slottedFragmentShader(uint32_t samplers);
+
+// The fragment shader for quads from `samplers` sheets: 0 is solid colour,
+// 1 one sheet (u_texture), more several (u_texture0 … u_texture<samplers - 1>,
+// with the slotted vertex shader). GLSL ES 1.00 cannot index samplers with a
+// varying, so the pick is a ladder of comparisons (a quad's four vertices
+// share their slot, so every fragment of a quad takes the same branch).
+// Alpha tested, fragments at or below u_alphaThreshold are discarded, which
+// is how stencils honour an alpha threshold. Only stencils need that: a
+// shader that can discard costs a software rasterizer (llvmpipe) more per
+// fragment, even when it never does.
+std::string quadFragmentShader(uint32_t samplers, bool alphaTested);
 
 }  // namespace engine

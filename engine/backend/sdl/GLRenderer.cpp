@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "engine/app/Director.h"
@@ -76,19 +77,15 @@ bool GLRenderer::init(std::string& error) {
     // Made with the window's framebuffer bound.
     glGetIntegerv(GL_STENCIL_BITS, &windowStencilBits_);
     maxStepTextures_ = uint32_t(std::clamp<GLint>(units, 1, GLint(kMaxStepTextures)));
-    if (!buildProgram(solid_, kQuadVertexShader, kSolidFragmentShader, 0, error) ||
-        !buildProgram(textured_, kQuadVertexShader, kTexturedFragmentShader, 1, error)) {
+    if (!buildPrograms(plain_, error)) {
         return false;
     }
-    // One for every count of sheets: a software rasterizer (llvmpipe) reads
-    // every sampler of the ladder for every fragment, so a program with more
-    // samplers than the step has costs that much more (render_bench).
-    for (uint32_t samplers = 2; samplers <= maxStepTextures_; ++samplers) {
-        ProgramState& state = slotted_.emplace_back();
-        if (!buildProgram(state, kSlottedQuadVertexShader, slottedFragmentShader(samplers).c_str(),
-                          samplers, error)) {
-            return false;
-        }
+    // Built when a stencil first needs one: most screens never do, and
+    // start-up need not wait for them.
+    alphaTested_.solid.samplers = 0;
+    alphaTested_.textured.samplers = 1;
+    for (const ProgramState& program : plain_.slotted) {
+        alphaTested_.slotted.emplace_back().samplers = program.samplers;
     }
     makeWhiteTexture();
     glGenBuffers(1, &vertexBuffer_);
@@ -108,9 +105,25 @@ bool GLRenderer::init(std::string& error) {
     return true;
 }
 
-bool GLRenderer::buildProgram(ProgramState& state, const char* vertex, const char* fragment,
-                              uint32_t samplers, std::string& error) {
-    if (!state.program.build(vertex, fragment, error)) {
+// One for every count of sheets: a software rasterizer (llvmpipe) reads
+// every sampler of the ladder for every fragment, so a program with more
+// samplers than the step has costs that much more (render_bench).
+bool GLRenderer::buildPrograms(ProgramSet& set, std::string& error) {
+    if (!buildProgram(set.solid, 0, false, error) || !buildProgram(set.textured, 1, false, error)) {
+        return false;
+    }
+    for (uint32_t samplers = 2; samplers <= maxStepTextures_; ++samplers) {
+        if (!buildProgram(set.slotted.emplace_back(), samplers, false, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GLRenderer::buildProgram(ProgramState& state, uint32_t samplers, bool alphaTested,
+                              std::string& error) {
+    const char* vertex = samplers > 1 ? kSlottedQuadVertexShader : kQuadVertexShader;
+    if (!state.program.build(vertex, quadFragmentShader(samplers, alphaTested).c_str(), error)) {
         return false;
     }
     state.samplers = samplers;
@@ -510,14 +523,21 @@ void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize) {
     transform_[2] = -1;
     transform_[3] = -1;
     const auto reset = [this](ProgramState& state) {
+        if (state.program.id() == 0) {
+            return;  // not built yet
+        }
         glUseProgram(state.program.id());
         glUniform4fv(state.transform, 1, transform_);
-        glUniform1f(state.alphaThreshold, kKeepEveryFragment);
+        if (state.alphaThreshold >= 0) {
+            glUniform1f(state.alphaThreshold, kKeepEveryFragment);
+        }
         state.currentThreshold = kKeepEveryFragment;
     };
-    reset(solid_);
-    reset(textured_);
-    std::for_each(slotted_.begin(), slotted_.end(), reset);
+    for (ProgramSet* set : {&plain_, &alphaTested_}) {
+        reset(set->solid);
+        reset(set->textured);
+        std::for_each(set->slotted.begin(), set->slotted.end(), reset);
+    }
     currentProgram_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     activeUnit_ = 0;
@@ -558,17 +578,43 @@ void GLRenderer::drawQuads(const RenderStep& step) {
 
 // Solid, one sheet, or the several-sheet program with as many samplers as
 // the step has textures (the queue never gives a step more than
-// getMaxStepTextures()).
+// getMaxStepTextures()); alpha tested only for a stencil with a threshold.
 GLRenderer::ProgramState& GLRenderer::programFor(const RenderStep& step) {
-    if (step.textureCount <= 1) {
-        return step.isSolid() ? solid_ : textured_;
-    }
-    for (ProgramState& program : slotted_) {
-        if (program.samplers >= step.textureCount) {
-            return program;
+    const auto pick = [&step](ProgramSet& set) -> ProgramState& {
+        if (step.textureCount <= 1) {
+            return step.isSolid() ? set.solid : set.textured;
         }
+        for (ProgramState& program : set.slotted) {
+            if (program.samplers >= step.textureCount) {
+                return program;
+            }
+        }
+        return set.slotted.back();
+    };
+    if (stencilThreshold_ == kKeepEveryFragment) {
+        return pick(plain_);
     }
-    return slotted_.back();
+    ProgramState& tested = pick(alphaTested_);
+    if (tested.program.id() == 0 && !tested.failed) {
+        buildAlphaTested(tested);
+    }
+    // Without it the stencil covers its quads whole, which beats no stencil.
+    return tested.failed ? pick(plain_) : tested;
+}
+
+// Set up as beginFrame sets up every program; the next draw binds its own.
+void GLRenderer::buildAlphaTested(ProgramState& program) {
+    std::string error;
+    if (!buildProgram(program, program.samplers, true, error)) {
+        program.failed = true;
+        std::fprintf(stderr, "GL renderer: stencils draw without their alpha threshold: %s\n",
+                     error.c_str());
+        return;
+    }
+    glUniform4fv(program.transform, 1, transform_);
+    glUniform1f(program.alphaThreshold, kKeepEveryFragment);
+    program.currentThreshold = kKeepEveryFragment;
+    currentProgram_ = nullptr;
 }
 
 void GLRenderer::useProgram(ProgramState& program) {
@@ -579,7 +625,7 @@ void GLRenderer::useProgram(ProgramState& program) {
 }
 
 void GLRenderer::setAlphaThreshold(float threshold) {
-    if (currentProgram_->currentThreshold != threshold) {
+    if (currentProgram_->alphaThreshold >= 0 && currentProgram_->currentThreshold != threshold) {
         glUniform1f(currentProgram_->alphaThreshold, threshold);
         currentProgram_->currentThreshold = threshold;
     }
@@ -805,11 +851,11 @@ void GLRenderer::drawTargetInto(const Rect& area) {
     quad.bottomRight = {{1, -1}, {1, 0}, white};
     quad.topLeft = {{-1, 1}, {0, 1}, white};
     quad.topRight = {{1, 1}, {1, 1}, white};
-    glUseProgram(textured_.program.id());
-    currentProgram_ = &textured_;
+    ProgramState& textured = plain_.textured;
+    glUseProgram(textured.program.id());
+    currentProgram_ = &textured;
     const float identity[4] = {1, 1, 0, 0};
-    glUniform4fv(textured_.transform, 1, identity);
-    setAlphaThreshold(kKeepEveryFragment);
+    glUniform4fv(textured.transform, 1, identity);
     glBindTexture(GL_TEXTURE_2D, target_.colorTexture());
     boundTextures_[0] = target_.colorTexture();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);

@@ -36,6 +36,10 @@ namespace engine {
 // gives the window's parts that changed since, and readPixels() reads the
 // frame back.
 //
+// Only a stencil's draws with an alpha threshold use programs that can
+// discard fragments: a software rasterizer (llvmpipe) gives every fragment
+// of such a program a slower path, even when nothing is discarded.
+//
 // Made and used with the window's GL context current; owned by the Director
 // like every renderer, and it must go before the context does.
 class GLRenderer : public Renderer {
@@ -104,6 +108,13 @@ class GLRenderer : public Renderer {
         GLint alphaThreshold = -1;
         float currentThreshold = 0;
         uint32_t samplers = 0;
+        bool failed = false;  // an alpha-tested program that did not build
+    };
+    // A program for every count of sheets (solid, one, 2 … getMaxStepTextures()).
+    struct ProgramSet {
+        ProgramState solid;
+        ProgramState textured;
+        std::vector<ProgramState> slotted;  // 2, 3, … samplers
     };
 
     GLRenderer() = default;
@@ -113,8 +124,10 @@ class GLRenderer : public Renderer {
     void scissorTo(const PixelRect& pass) const;
     void drawTargetInto(const Rect& area);
     void copyWindowFrameInto(GLFrameTarget& picture);
-    static bool buildProgram(ProgramState& state, const char* vertex, const char* fragment,
-                             uint32_t samplers, std::string& error);
+    bool buildPrograms(ProgramSet& set, std::string& error);
+    void buildAlphaTested(ProgramState& program);
+    static bool buildProgram(ProgramState& state, uint32_t samplers, bool alphaTested,
+                             std::string& error);
     void makeWhiteTexture();
     void uploadSlots(const RenderQueue& queue);
     void beginFrame(int pixelsWide, int pixelsHigh, Size designSize);
@@ -137,9 +150,8 @@ class GLRenderer : public Renderer {
     void applyScissor();
     [[nodiscard]] GLuint stencilLevelBits() const;
 
-    ProgramState solid_;
-    ProgramState textured_;
-    std::vector<ProgramState> slotted_;  // 2, 3, … getMaxStepTextures() samplers
+    ProgramSet plain_;        // what content and most stencils draw with
+    ProgramSet alphaTested_;  // stencils with an alpha threshold; built on first use
     ProgramState* currentProgram_ = nullptr;
     uint32_t maxStepTextures_ = 1;
     float transform_[4] = {1, 1, 0, 0};

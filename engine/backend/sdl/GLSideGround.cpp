@@ -21,13 +21,12 @@ bool GLSideGround::init(std::string& error) {
         error = "cannot read " + look_.imagePath;
         return false;
     }
-    if (!program_.build(kQuadVertexShader, kTexturedFragmentShader, error)) {
+    if (!program_.build(kQuadVertexShader, quadFragmentShader(1, false).c_str(), error)) {
         return false;
     }
     transform_ = program_.uniform("u_transform");
     glUseProgram(program_.id());
     glUniform1i(program_.uniform("u_texture"), 0);
-    glUniform1f(program_.uniform("u_alphaThreshold"), -1);
 
     imageSize_ = {float(image.getWidth()), float(image.getHeight())};
     glGenTextures(1, &texture_);
