@@ -59,6 +59,8 @@ void FrameDamage::update(const RenderQueue& queue, const Rect& frame, Color4B ba
     rects_.clear();
     wholeFrame_ = false;
     share_ = 0;
+    stillLead_ = 0;
+    stillTail_ = 0;
     const bool sameFrame = valid_ && frame == frame_ && background == background_;
     frame_ = frame;
     background_ = background;
@@ -67,6 +69,7 @@ void FrameDamage::update(const RenderQueue& queue, const Rect& frame, Color4B ba
         setWholeFrame();
     } else {
         compare();
+        measureStillRuns();
         mergeRects();
         double damaged = 0;
         for (const Rect& rect : rects_) {
@@ -185,6 +188,21 @@ void FrameDamage::compare() {
         if (kept_[i] == 0 && previous_[i].visible) {
             addDamage(previous_[i].bounds);
         }
+    }
+}
+
+void FrameDamage::measureStillRuns() {
+    const auto same = [this](size_t current, size_t previous) {
+        return current_[current].key == previous_[previous].key &&
+               current_[current].content == previous_[previous].content;
+    };
+    const size_t common = std::min(current_.size(), previous_.size());
+    while (stillLead_ < common && same(stillLead_, stillLead_)) {
+        ++stillLead_;
+    }
+    while (stillTail_ < common &&
+           same(current_.size() - 1 - stillTail_, previous_.size() - 1 - stillTail_)) {
+        ++stillTail_;
     }
 }
 

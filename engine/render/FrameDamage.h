@@ -41,6 +41,13 @@ class FrameDamage {
     [[nodiscard]] bool isWholeFrame() const { return wholeFrame_; }
     // The damaged part of the frame's area, 0..1.
     [[nodiscard]] double getDamagedShare() const { return share_; }
+    // How many of the frame's quad submissions (commands with quads, in
+    // drawing order) from the first on, and from the last back, are the
+    // very ones last frame had at the same place from its start or its end:
+    // a renderer may keep what those runs draw. 0 after a whole-frame change
+    // of area or background, or a first frame.
+    [[nodiscard]] uint32_t getStillLead() const { return stillLead_; }
+    [[nodiscard]] uint32_t getStillTail() const { return stillTail_; }
 
   private:
     // One submission of the frame, in drawing order.
@@ -53,6 +60,7 @@ class FrameDamage {
 
     void collect(const RenderQueue& queue, std::vector<Entry>& out);
     void compare();
+    void measureStillRuns();
     void addDamage(const Rect& rect);
     void mergeRects();
     void setWholeFrame();
@@ -73,6 +81,8 @@ class FrameDamage {
     bool valid_ = false;
     bool wholeFrame_ = false;
     double share_ = 0;
+    uint32_t stillLead_ = 0;
+    uint32_t stillTail_ = 0;
 };
 
 }  // namespace engine

@@ -390,6 +390,7 @@ void RenderQueue::appendDraw(const RenderCommand& command) {
     if (slot >= 0) {
         steps_.back().quadCount += command.quadCount;
         steps_.back().area += area;
+        ++steps_.back().submissions;
     } else {
         RenderStep step;
         step.type = RenderStep::Type::Draw;
@@ -399,6 +400,7 @@ void RenderQueue::appendDraw(const RenderCommand& command) {
         step.area = area;
         step.firstQuad = first;
         step.quadCount = command.quadCount;
+        step.submissions = 1;
         steps_.push_back(step);
         ++stats_.drawCalls;
         slot = 0;

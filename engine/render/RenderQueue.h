@@ -91,6 +91,7 @@ struct RenderStep {
     float area = 0;             // Draw: design points² its quads' bounds cover, summed
     uint32_t firstQuad = 0;     // Draw: into getQuads()
     uint32_t quadCount = 0;     // Draw
+    uint32_t submissions = 0;   // Draw: the quad commands it draws, in drawing order
     ClipOptions clip;           // clip steps
     uint32_t depth = 0;         // clip steps: 1 for an outermost group
     uint32_t matchingStep = 0;  // EndClip and BeginContent: index of the group's BeginStencil

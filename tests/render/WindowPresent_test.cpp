@@ -40,6 +40,9 @@ struct PresentCase {
     int windowHigh;
     std::function<void(struct Squares&)> change;
     float mostShownShare;
+    // Drawn whole over a ground that stays: the second round copies the
+    // ground from the renderer's kept layer.
+    bool keepsLayer = false;
 };
 
 struct Squares {
@@ -51,7 +54,27 @@ struct Squares {
     RefPtr<Sprite> clipped;
     // Stripes seen through a rectangle (a clip a renderer may do without the stencil).
     RefPtr<Sprite> boxed;
+    // A big checkered square over everything, added by the cases that turn it.
+    RefPtr<Sprite> turner;
 };
+
+// Adds the turner on the first call; each call turns it by a degree.
+void turnOverEverything(Squares& s) {
+    if (!s.turner) {
+        auto checkers = GLRenderTest::makeTexture(760, 760, [](int x, int y) {
+            const bool ink = ((x / 32) + (y / 32)) % 2 == 0;
+            return Color4B{255, 220, 90, uint8_t(ink ? 255 : 0)};
+        });
+        // Sampled nearest, so every pixel is wholly the ground or the square:
+        // the window's back buffer and the offscreen target round blends of
+        // part coverage differently (by 1), which is not what this compares.
+        checkers->setTexParameters({TextureFilter::Nearest, TextureFilter::Nearest});
+        s.turner = Sprite::createWithTexture(checkers.get());
+        s.turner->setPosition(400, 500);
+        s.red->getParent()->addChild(s.turner);
+    }
+    s.turner->setRotation(s.turner->getRotation() + 1);
+}
 
 void PrintTo(const PresentCase& present, std::ostream* out) {
     *out << present.name;
@@ -240,6 +263,8 @@ TEST_P(WindowPresent, APartialPresentShowsWhatAWholePresentShows) {
         }
         ASSERT_TRUE(samePixels(windowPixels(), screenshot())) << "round " << round;
     }
+    const GLRenderer::LayerUse use = renderer->getLastLayerUse();
+    EXPECT_EQ(use.underSteps > 0 && !use.underMade, present.keepsLayer);
     const Image shown = windowPixels();
     EXPECT_TRUE(samePixels(shown, redrawnWhole(loop)));
 }
@@ -274,6 +299,9 @@ const PresentCase kPresentCases[] = {
      [](Squares& s) { s.boxed->setPositionY(s.boxed->getPositionY() + 7); }, 0.1f},
     {"LandscapeClippedStripesMove", 640, 360,
      [](Squares& s) { s.clipped->setPositionY(s.clipped->getPositionY() - 17); }, 0.1f},
+    // Everything else (both clipping groups too) is the kept layer under it.
+    {"TurningOverAStillGround", 400, 500, turnOverEverything, 1.0f, true},
+    {"LandscapeTurningOverAStillGround", 640, 360, turnOverEverything, 1.0f, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, WindowPresent, testing::ValuesIn(kPresentCases), CaseName{});
@@ -327,6 +355,15 @@ TEST_F(WindowPresentRepaint, AResizedWindowIsRepaintedWhole) {
         loop.runFrame();
         EXPECT_FALSE(loop.getLastShownRegions().empty()) << wide << "x" << high;
         EXPECT_TRUE(samePixels(windowPixels(), screenshot())) << wide << "x" << high;
+        // A layer of the ground is made at the new size and then reused.
+        for (int turnAt = 0; turnAt < 2; ++turnAt) {
+            turnOverEverything(squares);
+            squares.turner->setScale(1.6f);  // over most of the taller shapes too
+            loop.runFrame();
+            EXPECT_EQ(renderer->getLastLayerUse().underMade, turnAt == 0) << wide << "x" << high;
+            EXPECT_GT(renderer->getLastLayerUse().underSteps, 0u) << wide << "x" << high;
+            EXPECT_TRUE(samePixels(windowPixels(), screenshot())) << wide << "x" << high;
+        }
     }
     const Image shown = windowPixels();
     EXPECT_TRUE(samePixels(shown, redrawnWhole(loop)));

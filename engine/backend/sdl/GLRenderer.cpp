@@ -91,6 +91,7 @@ bool GLRenderer::init(std::string& error) {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     glGenBuffers(1, &slotBuffer_);
+    glGenBuffers(1, &layerBuffer_);
     std::vector<GLushort> indices;
     indices.reserve(size_t(kMaxQuadsPerCall) * 6);
     for (uint32_t quad = 0; quad < kMaxQuadsPerCall; ++quad) {
@@ -158,6 +159,7 @@ GLRenderer::~GLRenderer() {
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteBuffers(1, &slotBuffer_);
+    glDeleteBuffers(1, &layerBuffer_);
 }
 
 // --- textures ---------------------------------------------------------------------
@@ -255,6 +257,7 @@ bool GLRenderer::placeFrames(std::optional<Rect> windowArea) {
 
 void GLRenderer::forgetFrame() {
     hasFrame_ = false;
+    releaseLayers();
     unshown_.clear();
     unshownAll_ = true;
 }
@@ -274,8 +277,9 @@ void GLRenderer::scissorTo(const PixelRect& pass) const {
 
 // Only the damage is redrawn, each rectangle in a pass of its own (passes
 // joined where they would cost more calls than the whole frame): scissored
-// to it, cleared, and every step that reaches into it drawn again; the rest
-// of the kept frame stays as it was. A whole frame is one pass of all of it
+// to it, cleared (or the kept layer of the still steps under the changes
+// copied in), and every other step that reaches into it drawn again; the
+// rest of the kept frame stays as it was. A whole frame is one pass of all of it
 // (a frame in the window must not spill beside its area). Only colour is
 // cleared: the depth buffer is never used, and each clipping group clears
 // its own stencil bit where it begins.
@@ -307,18 +311,17 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     uploadSlots(queue);
 
+    measureSteps(queue);
+    planLayers(queue, damage);
     glEnable(GL_SCISSOR_TEST);
     if (damage.isWholeFrame()) {
         scissorTo({0, 0, pixelsWide, pixelsHigh});
-        glClear(GL_COLOR_BUFFER_BIT);
-        drawSteps(queue, nullptr);
+        drawPass(queue, nullptr);
     } else {
-        measureSteps(queue);
         planPasses(queue, damage);
         for (const PixelRect& pass : passes_) {
             scissorTo(pass);
-            glClear(GL_COLOR_BUFFER_BIT);
-            drawSteps(queue, &pass);
+            drawPass(queue, &pass);
         }
     }
     glDisable(GL_SCISSOR_TEST);
@@ -377,13 +380,15 @@ void GLRenderer::uploadSlots(const RenderQueue& queue) {
     slotsBound_ = true;
 }
 
-// Every step, or (with a pass) those whose quads reach into it; clip steps
+// The steps [first, end) (which begin and end outside every clipping group),
+// or (with a pass) those of them whose quads reach into it; clip steps
 // always, so that the stencil of each group is right inside the pass.
-void GLRenderer::drawSteps(const RenderQueue& queue, const PixelRect* pass) {
+void GLRenderer::drawSteps(const RenderQueue& queue, const PixelRect* pass, size_t first,
+                           size_t end) {
     const std::vector<RenderStep>& steps = queue.getSteps();
     passScissored_ = pass != nullptr;
     pass_ = pass != nullptr ? *pass : PixelRect{0, 0, pixelsWide_, pixelsHigh_};
-    for (size_t i = 0; i < steps.size(); ++i) {
+    for (size_t i = first; i < end; ++i) {
         const RenderStep& step = steps[i];
         switch (step.type) {
             case RenderStep::Type::Draw:

@@ -36,6 +36,12 @@ namespace engine {
 // gives the window's parts that changed since, and readPixels() reads the
 // frame back.
 //
+// Where a frame is drawn whole while its first steps stay as they were (the
+// ground under an animation that turns), those steps are kept drawn in a
+// frame-sized layer and copied 1 : 1 into every later pass instead of
+// clearing and drawing them again, for as long as they stay the same; the
+// layer is given back as soon as they change (GLRendererLayers.cpp).
+//
 // Only a stencil's draws with an alpha threshold use programs that can
 // discard fragments: a software rasterizer (llvmpipe) gives every fragment
 // of such a program a slower path, even when nothing is discarded.
@@ -84,6 +90,15 @@ class GLRenderer : public Renderer {
 
     [[nodiscard]] uint32_t getMaxStepTextures() const override { return maxStepTextures_; }
 
+    // What the last drawn frame took from kept layers.
+    struct LayerUse {
+        uint32_t underSteps = 0;  // first steps copied from the layer instead of drawn
+        bool underMade = false;   // the layer was drawn this frame
+    };
+    [[nodiscard]] const LayerUse& getLastLayerUse() const { return layerUse_; }
+    // Whether a layer is kept now (its target holds memory).
+    [[nodiscard]] bool keepsLayers() const { return under_.submissions > 0; }
+
   protected:
     uint64_t uploadTexture(const Image& image, const TexParams& params) override;
     uint64_t reuploadTexture(uint64_t handle, const Image& image, bool sizeChanged,
@@ -117,6 +132,13 @@ class GLRenderer : public Renderer {
         std::vector<ProgramState> slotted;  // 2, 3, … samplers
     };
 
+    // A run of still steps kept drawn in a target of the frame's size.
+    struct Layer {
+        GLFrameTarget target;
+        uint32_t submissions = 0;  // the run's quad submissions; 0: nothing kept
+        Color4B background{};      // what the run was drawn on
+    };
+
     GLRenderer() = default;
     bool init(std::string& error);
     void keepUnshownDamage(const FrameDamage& damage);
@@ -131,7 +153,14 @@ class GLRenderer : public Renderer {
     void makeWhiteTexture();
     void uploadSlots(const RenderQueue& queue);
     void beginFrame(int pixelsWide, int pixelsHigh, Size designSize);
-    void drawSteps(const RenderQueue& queue, const PixelRect* pass);
+    void drawSteps(const RenderQueue& queue, const PixelRect* pass, size_t first, size_t end);
+    void drawPass(const RenderQueue& queue, const PixelRect* pass);
+    void planLayers(const RenderQueue& queue, const FrameDamage& damage);
+    [[nodiscard]] size_t stepAfterSubmissions(const RenderQueue& queue, uint32_t submissions,
+                                              bool exactly) const;
+    void makeUnderLayer(const RenderQueue& queue, size_t end);
+    void copyLayer(const GLFrameTarget& layer);
+    void releaseLayers();
     void measureSteps(const RenderQueue& queue);
     void planPasses(const RenderQueue& queue, const FrameDamage& damage);
     [[nodiscard]] PixelRect toPixels(const Rect& rect) const;
@@ -184,6 +213,10 @@ class GLRenderer : public Renderer {
     int frameBottom_ = 0;
     std::vector<PixelRect> stepPixels_;  // per step of the frame, when redrawing part of it
     std::vector<PixelRect> passes_;      // what a partial frame redraws, one pass each
+    Layer under_;
+    size_t underEnd_ = 0;  // this frame's steps before this come from under_
+    LayerUse layerUse_;
+    GLuint layerBuffer_ = 0;  // the quad a layer is copied with
     // Frame pixels drawn since the window was last presented (all of them
     // when unshownAll_).
     std::vector<PixelRect> unshown_;
