@@ -1,13 +1,20 @@
-// The kept layer: where a frame is drawn whole while its first steps (the
-// ground) stay as they were, the GL renderer keeps those steps drawn and
-// copies them in instead of drawing them again. A frame drawn with the layer
-// must be, byte for byte, the frame a whole redraw without it gives — when
-// the layer is made, reused in whole and partial frames, and dropped because
-// something under the changes changed or the scene was replaced.
+// The kept layers: where a frame is drawn whole while its first steps (the
+// ground) or its last ones (what lies over the changes) stay as they were,
+// the GL renderer keeps those steps drawn and takes them from there instead
+// of drawing them again. A frame drawn with the layer under must be, byte
+// for byte, the frame a whole redraw without layers gives — when the layer
+// is made, reused in whole and partial frames, and dropped because
+// something under the changes changed or the scene was replaced. The layer
+// over is kept in 8 bits per channel of premultiplied colour, which rounds
+// once more than drawing its steps in order onto the frame: there the frame
+// may differ by at most 2 levels, and only where the layer has pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "GLRenderTest.h"
 #include "engine/scene/ClippingNode.h"
@@ -20,15 +27,25 @@ namespace {
 
 constexpr Color4B kGround{40, 70, 30, 255};
 
+struct Build {
+    bool burstClipped = false;  // the burst turns inside a clipping group
+    bool overToo = false;       // a label, a veil and a badge over it
+    bool veilAdditive = false;  // the veil adds its colour
+};
+
 // A ground of three steps (a colour, a half-transparent tiled sprite, a
-// clipping group with an alpha-tested stencil), a big half-transparent
-// burst that turns, and things over it (a label, a badge).
+// clipping group with an alpha-tested stencil), a spark that moves and a
+// big half-transparent burst that turns with it, and, with `overToo`,
+// things over them.
 struct Ground {
     RefPtr<LayerColor> colour;
     RefPtr<Sprite> tiles;
     RefPtr<Texture2D> tilesTexture;
     RefPtr<Sprite> clipped;
     RefPtr<Sprite> burst;
+    RefPtr<Sprite> spark;
+    RefPtr<Label> label;
+    RefPtr<LayerColor> veil;
     RefPtr<Sprite> badge;
 };
 
@@ -40,7 +57,7 @@ RefPtr<Texture2D> discTexture(int size) {
     });
 }
 
-void buildGround(Scene& scene, Ground& g, bool burstClipped) {
+void buildGround(Scene& scene, Ground& g, const Build& build) {
     g.colour = LayerColor::create(kGround);
     scene.addChild(g.colour);
     g.tilesTexture = GLRenderTest::makeTexture(800, 1000, [](int x, int y) {
@@ -60,12 +77,17 @@ void buildGround(Scene& scene, Ground& g, bool burstClipped) {
     clip->addChild(g.clipped);
     scene.addChild(clip);
 
+    // Under the burst: the burst's step, too big to share, parts it from
+    // what lies over.
+    g.spark = Sprite::createWithTexture(discTexture(30).get());
+    g.spark->setPosition(100, 300);
+    scene.addChild(g.spark);
     g.burst = Sprite::createWithTexture(GLRenderTest::makeTexture(760, 760, [](int x, int y) {
                                             const bool ray = ((x + 3 * y) / 50) % 2 == 0;
                                             return Color4B{255, 230, 120, uint8_t(ray ? 170 : 20)};
                                         }).get());
     g.burst->setPosition(400, 500);
-    if (burstClipped) {
+    if (build.burstClipped) {
         auto box = ClippingNode::create(Sprite::createWithTexture(discTexture(900).get()).get());
         box->setAlphaThreshold(0.5f);
         box->setPosition(400, 500);
@@ -75,27 +97,56 @@ void buildGround(Scene& scene, Ground& g, bool burstClipped) {
     } else {
         scene.addChild(g.burst);
     }
-    auto label = Label::createWithTTF("Stage complete", COMBWORK_TEST_FONT, 48);
-    label->setPosition(400, 800);
-    scene.addChild(label);
-    g.badge = Sprite::createWithTexture(
-        GLRenderTest::makeSolidTexture(40, 40, {255, 255, 255, 200}).get());
-    g.badge->setPosition(700, 100);
+    if (!build.overToo) {
+        return;
+    }
+    g.label = Label::createWithTTF("Stage complete", COMBWORK_TEST_FONT, 48);
+    g.label->setPosition(400, 800);
+    scene.addChild(g.label);
+    // Big enough for a draw step of its own (the batching budget for
+    // several sheets), so that the label's step and the badge's are apart.
+    g.veil = LayerColor::create({200, 180, 160, 150}, 600, 350);
+    g.veil->setPosition(100, 50);
+    g.veil->setBlendMode(build.veilAdditive ? BlendMode::Additive : BlendMode::Normal);
+    scene.addChild(g.veil);
+    g.badge =
+        Sprite::createWithTexture(GLRenderTest::makeSolidTexture(80, 80, {20, 20, 20, 200}).get());
+    g.badge->setPosition(650, 120);
     scene.addChild(g.badge);
 }
 
+// What changes on every frame of the animation.
 void turn(Ground& g) {
     g.burst->setRotation(g.burst->getRotation() + 1);
+    g.spark->setPositionX(g.spark->getPositionX() + 1);
+}
+
+// Where the things over the burst lie (image pixels, y down, with a margin).
+std::vector<Rect> overBounds(const Ground& g) {
+    std::vector<Rect> out;
+    for (const Node* node :
+         {static_cast<const Node*>(g.label.get()), static_cast<const Node*>(g.veil.get()),
+          static_cast<const Node*>(g.badge.get())}) {
+        if (node != nullptr) {
+            const Rect box = node->getBoundingBox();
+            out.emplace_back(box.getMinX() - 2, float(GLRenderTest::kHeight) - box.getMaxY() - 2,
+                             box.size.width + 4, box.size.height + 4);
+        }
+    }
+    return out;
 }
 
 struct LayerCase {
     const char* name;
-    bool burstClipped;
-    bool layerMadeBefore;  // a turn drawn before the change, which makes the layer
+    Build build;
+    bool layersMadeBefore;  // a turn drawn before the change, which makes the layers
     std::function<void(Ground&, GLRenderer&)> change;
-    bool partial;    // the changed frame redraws part of the frame
-    bool layerUsed;  // and copies the ground from a layer
-    bool layerMade;  // made in that frame
+    bool partial;  // the changed frame redraws part of the frame
+    // What that frame takes from layers: under (used, made), over (used, made).
+    bool underUsed;
+    bool underMade;
+    bool overUsed;
+    bool overMade;
 };
 
 void PrintTo(const LayerCase& layer, std::ostream* out) {
@@ -105,24 +156,25 @@ void PrintTo(const LayerCase& layer, std::ostream* out) {
 class LayerCache : public GLRenderTest, public testing::WithParamInterface<LayerCase> {
   protected:
     // The scene drawn whole again with no layer kept (the renderer's kept
-    // frame and layer forgotten), as a fresh renderer draws it.
+    // frame and layers forgotten), as a fresh renderer draws it.
     Image redrawnWhole() {
         renderer->invalidateFrame();
         Image whole = draw();
         EXPECT_EQ(renderer->getLastFrameStats().damagedShare, 1.0);
         EXPECT_EQ(renderer->getLastLayerUse().underSteps, 0u);
+        EXPECT_EQ(renderer->getLastLayerUse().overSteps, 0u);
         return whole;
     }
 
     Ground ground;
 };
 
-TEST_P(LayerCache, AFrameDrawnWithTheLayerIsTheWholeRedraw) {
+TEST_P(LayerCache, AFrameDrawnWithLayersIsTheWholeRedraw) {
     const LayerCase& c = GetParam();
-    buildGround(*scene, ground, c.burstClipped);
+    buildGround(*scene, ground, c.build);
     draw();
     EXPECT_FALSE(renderer->keepsLayers()) << "the first frame has nothing still";
-    if (c.layerMadeBefore) {
+    if (c.layersMadeBefore) {
         turn(ground);
         draw();
         ASSERT_TRUE(renderer->getLastLayerUse().underMade);
@@ -132,72 +184,127 @@ TEST_P(LayerCache, AFrameDrawnWithTheLayerIsTheWholeRedraw) {
     const double share = renderer->getLastFrameStats().damagedShare;
     EXPECT_EQ(share < 1.0, c.partial) << "damaged share " << share;
     const GLRenderer::LayerUse use = renderer->getLastLayerUse();
-    EXPECT_EQ(use.underSteps > 0, c.layerUsed);
-    EXPECT_EQ(use.underMade, c.layerMade);
-    EXPECT_EQ(renderer->keepsLayers(), c.layerUsed) << "a layer not used is given back";
+    EXPECT_EQ(use.underSteps > 0, c.underUsed);
+    EXPECT_EQ(use.underMade, c.underMade);
+    EXPECT_EQ(use.overSteps > 0, c.overUsed);
+    EXPECT_EQ(use.overMade, c.overMade);
+    EXPECT_EQ(renderer->keepsLayers(), c.underUsed || c.overUsed)
+        << "a layer not used is given back";
 
+    const std::vector<Rect> over = use.overSteps > 0 ? overBounds(ground) : std::vector<Rect>{};
     const Image whole = redrawnWhole();
     ASSERT_EQ(frame.getWidth(), whole.getWidth());
-    int differing = 0;
+    int differingOutside = 0;
+    int most = 0;
     for (int y = 0; y < whole.getHeight(); ++y) {
         for (int x = 0; x < whole.getWidth(); ++x) {
-            differing += frame.getPixel(x, y) == whole.getPixel(x, y) ? 0 : 1;
+            const Color4B a = frame.getPixel(x, y);
+            const Color4B b = whole.getPixel(x, y);
+            if (a == b) {
+                continue;
+            }
+            const bool inOver = std::any_of(over.begin(), over.end(), [x, y](const Rect& r) {
+                return r.containsPoint({float(x) + 0.5f, float(y) + 0.5f});
+            });
+            differingOutside += inOver ? 0 : 1;
+            most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
+                             std::abs(a.a - b.a)});
         }
     }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingOutside, 0) << "outside what the layer over has, the very pixels";
+    EXPECT_LE(most, 2) << "the layer over's rounding, no more";
 }
 
+const Build kPlain{};
+const Build kClipped{.burstClipped = true};
+const Build kOver{.overToo = true};
+
 const LayerCase kLayerCases[] = {
-    {"MadeWhenTheGroundStaysAndTheFrameIsWhole", false, false,
-     [](Ground& g, GLRenderer&) { turn(g); }, false, true, true},
-    {"ReusedInTheNextWholeFrame", false, true, [](Ground& g, GLRenderer&) { turn(g); }, false, true,
-     false},
-    {"ReusedInAPartialFrame", false, true,
-     [](Ground& g, GLRenderer&) { g.badge->setPositionX(g.badge->getPositionX() - 30); }, true,
-     true, false},
+    {"MadeWhenTheGroundStaysAndTheFrameIsWhole", kPlain, false,
+     [](Ground& g, GLRenderer&) { turn(g); }, false, true, true, false, false},
+    {"ReusedInTheNextWholeFrame", kPlain, true, [](Ground& g, GLRenderer&) { turn(g); }, false,
+     true, false, false, false},
+    {"ReusedInAPartialFrame", kPlain, true,
+     [](Ground& g, GLRenderer&) { g.spark->setPositionX(g.spark->getPositionX() + 3); }, true, true,
+     false, false, false},
     // The group around the burst stays, but the layer must end before it.
-    {"MadeBeforeAClipGroupThatTurns", true, false, [](Ground& g, GLRenderer&) { turn(g); }, false,
-     true, true},
-    {"ReusedBeforeAClipGroupThatTurns", true, true, [](Ground& g, GLRenderer&) { turn(g); }, false,
-     true, false},
-    {"TheFirstGroundStepChanges", false, true,
+    {"MadeBeforeAClipGroupThatTurns", kClipped, false, [](Ground& g, GLRenderer&) { turn(g); },
+     false, true, true, false, false},
+    {"ReusedBeforeAClipGroupThatTurns", kClipped, true, [](Ground& g, GLRenderer&) { turn(g); },
+     false, true, false, false, false},
+    {"TheFirstGroundStepChanges", kPlain, true,
      [](Ground& g, GLRenderer&) {
          g.colour->setColor({60, 70, 30});
          turn(g);
      },
-     false, false, false},
+     false, false, false, false, false},
     // Only the colour under it stays: a shorter layer is made.
-    {"AGroundStepChanges", false, true,
+    {"AGroundStepChanges", kPlain, true,
      [](Ground& g, GLRenderer&) {
          g.tiles->setColor({200, 255, 255});
          turn(g);
      },
-     false, true, true},
-    {"AGroundTextureIsRepainted", false, true,
+     false, true, true, false, false},
+    {"AGroundTextureIsRepainted", kPlain, true,
      [](Ground& g, GLRenderer&) {
          Image image;
          image.initWithColor(800, 1000, {90, 10, 10, 100});
          g.tilesTexture->updateWithImage(image, {0, 0, 800, 1000});
          turn(g);
      },
-     false, true, true},
+     false, true, true, false, false},
     // A small change in the ground: drawn in part, the layer given back.
-    {"TheGroundChangesInPart", false, true,
+    {"TheGroundChangesInPart", kPlain, true,
      [](Ground& g, GLRenderer&) { g.clipped->setPositionX(g.clipped->getPositionX() + 5); }, true,
-     false, false},
-    {"TheBackgroundChanges", false, true,
+     false, false, false, false},
+    {"TheBackgroundChanges", kOver, true,
      [](Ground& g, GLRenderer& renderer) {
          renderer.setClearColor({0, 0, 90, 255});
          turn(g);
      },
-     false, false, false},
-    {"TheSceneIsReplaced", false, true,
+     false, false, false, false, false},
+    {"TheSceneIsReplaced", kOver, true,
      [](Ground& g, GLRenderer&) {
          auto next = Scene::create();
-         buildGround(*next, g, false);
+         buildGround(*next, g, kOver);
          Director::getInstance()->replaceScene(next);
      },
-     false, false, false},
+     false, false, false, false, false},
+    // The layer over: made with the one under, reused, in part too.
+    {"OverMadeWithTheUnder", kOver, false, [](Ground& g, GLRenderer&) { turn(g); }, false, true,
+     true, true, true},
+    {"OverReusedInTheNextWholeFrame", kOver, true, [](Ground& g, GLRenderer&) { turn(g); }, false,
+     true, false, true, false},
+    {"OverReusedInAPartialFrame", kOver, true,
+     [](Ground& g, GLRenderer&) { g.spark->setPositionY(g.spark->getPositionY() + 3); }, true, true,
+     false, true, false},
+    // The label (the first step over) changes: a shorter layer over is made.
+    {"AStepOverChanges", kOver, true,
+     [](Ground& g, GLRenderer&) {
+         g.label->setString("Stage done");
+         turn(g);
+     },
+     false, true, false, true, true},
+    {"TheLastStepChanges", kOver, true,
+     [](Ground& g, GLRenderer&) {
+         g.badge->setColor({255, 0, 0});
+         turn(g);
+     },
+     false, true, false, false, false},
+    {"TheLastStepChangesInPart", kOver, true,
+     [](Ground& g, GLRenderer&) { g.badge->setPositionX(g.badge->getPositionX() - 20); }, true,
+     true, false, false, false},
+    // Adding colour clamps in between; such a step and what lies under it
+    // stay out of the layer over (only the badge goes in).
+    {"AnAdditiveStepIsNotKeptOver",
+     {.overToo = true, .veilAdditive = true},
+     true,
+     [](Ground& g, GLRenderer&) { turn(g); },
+     false,
+     true,
+     false,
+     true,
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(GLRenderer, LayerCache, testing::ValuesIn(kLayerCases), CaseName());

@@ -43,9 +43,12 @@ struct PresentCase {
     // Drawn whole over a ground that stays: the second round copies the
     // ground from the renderer's kept layer.
     bool keepsLayer = false;
+    // And the squares over it from a kept layer over.
+    bool keepsOver = false;
 };
 
 struct Squares {
+    RefPtr<LayerColor> backdrop;
     RefPtr<Sprite> red;
     RefPtr<Sprite> green;
     RefPtr<Sprite> blue;
@@ -58,8 +61,9 @@ struct Squares {
     RefPtr<Sprite> turner;
 };
 
-// Adds the turner on the first call; each call turns it by a degree.
-void turnOverEverything(Squares& s) {
+// Adds the turner (over everything, or just over the backdrop) on the
+// first call; each call turns it by a degree.
+void turn(Squares& s, bool overEverything) {
     if (!s.turner) {
         auto checkers = GLRenderTest::makeTexture(760, 760, [](int x, int y) {
             const bool ink = ((x / 32) + (y / 32)) % 2 == 0;
@@ -71,9 +75,17 @@ void turnOverEverything(Squares& s) {
         checkers->setTexParameters({TextureFilter::Nearest, TextureFilter::Nearest});
         s.turner = Sprite::createWithTexture(checkers.get());
         s.turner->setPosition(400, 500);
-        s.red->getParent()->addChild(s.turner);
+        (overEverything ? s.red->getParent() : s.backdrop.get())->addChild(s.turner);
     }
     s.turner->setRotation(s.turner->getRotation() + 1);
+}
+
+void turnOverEverything(Squares& s) {
+    turn(s, true);
+}
+
+void turnUnderTheSquares(Squares& s) {
+    turn(s, false);
 }
 
 void PrintTo(const PresentCase& present, std::ostream* out) {
@@ -113,8 +125,9 @@ class WindowPresentTest : public GLRenderTest {
 
     // Three squares and the clipped stripes on a backdrop filling the game area.
     Squares build() {
-        scene->addChild(LayerColor::create(kBackdrop));
         Squares squares;
+        squares.backdrop = LayerColor::create(kBackdrop);
+        scene->addChild(squares.backdrop);
         int i = 0;
         for (auto* square : {&squares.red, &squares.green, &squares.blue}) {
             const Color4B colors[] = {kRed, kGreen, kBlue};
@@ -265,6 +278,7 @@ TEST_P(WindowPresent, APartialPresentShowsWhatAWholePresentShows) {
     }
     const GLRenderer::LayerUse use = renderer->getLastLayerUse();
     EXPECT_EQ(use.underSteps > 0 && !use.underMade, present.keepsLayer);
+    EXPECT_EQ(use.overSteps > 0 && !use.overMade, present.keepsOver);
     const Image shown = windowPixels();
     EXPECT_TRUE(samePixels(shown, redrawnWhole(loop)));
 }
@@ -302,6 +316,9 @@ const PresentCase kPresentCases[] = {
     // Everything else (both clipping groups too) is the kept layer under it.
     {"TurningOverAStillGround", 400, 500, turnOverEverything, 1.0f, true},
     {"LandscapeTurningOverAStillGround", 640, 360, turnOverEverything, 1.0f, true},
+    // The squares and both clipping groups over it come from the layer over.
+    {"TurningUnderStillSquares", 400, 500, turnUnderTheSquares, 1.0f, true, true},
+    {"LandscapeTurningUnderStillSquares", 640, 360, turnUnderTheSquares, 1.0f, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, WindowPresent, testing::ValuesIn(kPresentCases), CaseName{});

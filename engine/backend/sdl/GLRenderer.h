@@ -39,8 +39,10 @@ namespace engine {
 // Where a frame is drawn whole while its first steps stay as they were (the
 // ground under an animation that turns), those steps are kept drawn in a
 // frame-sized layer and copied 1 : 1 into every later pass instead of
-// clearing and drawing them again, for as long as they stay the same; the
-// layer is given back as soon as they change (GLRendererLayers.cpp).
+// clearing and drawing them again, for as long as they stay the same; its
+// last steps likewise (what lies over the animation), drawn onto a
+// transparent layer and composited where they have pixels. A layer is given
+// back as soon as its steps change (GLRendererLayers.cpp).
 //
 // Only a stencil's draws with an alpha threshold use programs that can
 // discard fragments: a software rasterizer (llvmpipe) gives every fragment
@@ -94,10 +96,14 @@ class GLRenderer : public Renderer {
     struct LayerUse {
         uint32_t underSteps = 0;  // first steps copied from the layer instead of drawn
         bool underMade = false;   // the layer was drawn this frame
+        uint32_t overSteps = 0;   // last steps composited from the layer over the rest
+        bool overMade = false;
     };
     [[nodiscard]] const LayerUse& getLastLayerUse() const { return layerUse_; }
     // Whether a layer is kept now (its target holds memory).
-    [[nodiscard]] bool keepsLayers() const { return under_.submissions > 0; }
+    [[nodiscard]] bool keepsLayers() const {
+        return under_.submissions > 0 || over_.submissions > 0;
+    }
 
   protected:
     uint64_t uploadTexture(const Image& image, const TexParams& params) override;
@@ -135,8 +141,9 @@ class GLRenderer : public Renderer {
     // A run of still steps kept drawn in a target of the frame's size.
     struct Layer {
         GLFrameTarget target;
-        uint32_t submissions = 0;  // the run's quad submissions; 0: nothing kept
-        Color4B background{};      // what the run was drawn on
+        uint32_t submissions = 0;      // the run's quad submissions; 0: nothing kept
+        Color4B background{};          // what the run was drawn on
+        std::vector<PixelRect> shown;  // over: where its steps have pixels, not overlapping
     };
 
     GLRenderer() = default;
@@ -156,10 +163,16 @@ class GLRenderer : public Renderer {
     void drawSteps(const RenderQueue& queue, const PixelRect* pass, size_t first, size_t end);
     void drawPass(const RenderQueue& queue, const PixelRect* pass);
     void planLayers(const RenderQueue& queue, const FrameDamage& damage);
-    [[nodiscard]] size_t stepAfterSubmissions(const RenderQueue& queue, uint32_t submissions,
-                                              bool exactly) const;
-    void makeUnderLayer(const RenderQueue& queue, size_t end);
+    void planUnder(const RenderQueue& queue, const FrameDamage& damage);
+    void planOver(const RenderQueue& queue, const FrameDamage& damage);
+    [[nodiscard]] size_t stillRunBoundary(const RenderQueue& queue, uint32_t submissions,
+                                          bool exactly, bool fromEnd) const;
+    bool drawLayer(Layer& layer, const RenderQueue& queue, size_t first, size_t end,
+                   Color4B background);
     void copyLayer(const GLFrameTarget& layer);
+    void compositeOver();
+    void drawLayerQuads(const GLFrameTarget& layer);
+    void releaseLayer(Layer& layer);
     void releaseLayers();
     void measureSteps(const RenderQueue& queue);
     void planPasses(const RenderQueue& queue, const FrameDamage& damage);
@@ -214,7 +227,10 @@ class GLRenderer : public Renderer {
     std::vector<PixelRect> stepPixels_;  // per step of the frame, when redrawing part of it
     std::vector<PixelRect> passes_;      // what a partial frame redraws, one pass each
     Layer under_;
-    size_t underEnd_ = 0;  // this frame's steps before this come from under_
+    Layer over_;
+    size_t underEnd_ = 0;   // this frame's steps before this come from under_
+    size_t overBegin_ = 0;  // and from this on from over_ (the step count: none)
+    std::vector<Quad> layerQuads_;
     LayerUse layerUse_;
     GLuint layerBuffer_ = 0;  // the quad a layer is copied with
     // Frame pixels drawn since the window was last presented (all of them

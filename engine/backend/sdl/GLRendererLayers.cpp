@@ -1,6 +1,8 @@
-// The GL renderer's kept layer: the still steps at the start of the drawing
-// order, drawn once into a target of the frame's size and copied from there
-// into each pass while they stay the same.
+// The GL renderer's kept layers: the still steps at the start of the drawing
+// order (under what changes) and at its end (over it), each drawn once into
+// a target of the frame's size and taken from there into every pass while
+// they stay the same.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,85 +15,157 @@ namespace {
 
 constexpr size_t kNoStep = ~size_t(0);
 
+bool isAdditiveDraw(const RenderStep& step) {
+    return step.type == RenderStep::Type::Draw && step.blend == BlendMode::Additive;
+}
+
+// Overlapping rectangles joined until none overlap, so that compositing
+// them touches every pixel once.
+void joinOverlapping(std::vector<PixelRect>& rects) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < rects.size() && !joined; ++i) {
+            for (size_t j = i + 1; j < rects.size() && !joined; ++j) {
+                if (rects[i].overlaps(rects[j])) {
+                    rects[i] = {std::min(rects[i].left, rects[j].left),
+                                std::min(rects[i].bottom, rects[j].bottom),
+                                std::max(rects[i].right, rects[j].right),
+                                std::max(rects[i].top, rects[j].top)};
+                    rects.erase(rects.begin() + std::ptrdiff_t(j));
+                    joined = true;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // Where the frame is drawn whole (so a layer made now is paid back by the
-// next whole frame already) and its first steps are those of the last frame,
-// they go into the layer; a layer kept from before is used while its steps
-// are still the first ones, and given back once they are not.
+// next whole frame already) and its first or last steps are those of the
+// last frame, they go into a layer; a layer kept from before is used while
+// its steps are still there, and given back once they are not.
 void GLRenderer::planLayers(const RenderQueue& queue, const FrameDamage& damage) {
     layerUse_ = {};
     underEnd_ = 0;
+    overBegin_ = queue.getSteps().size();
+    planUnder(queue, damage);
+    planOver(queue, damage);
+}
+
+void GLRenderer::planUnder(const RenderQueue& queue, const FrameDamage& damage) {
     const uint32_t lead = damage.getStillLead();
-    const bool fits = under_.target.width() == pixelsWide_ &&
-                      under_.target.height() == pixelsHigh_ && under_.background == getClearColor();
     if (under_.submissions > 0) {
+        const bool fits = under_.target.width() == pixelsWide_ &&
+                          under_.target.height() == pixelsHigh_ &&
+                          under_.background == getClearColor();
         const size_t end = lead >= under_.submissions && fits
-                               ? stepAfterSubmissions(queue, under_.submissions, true)
+                               ? stillRunBoundary(queue, under_.submissions, true, false)
                                : kNoStep;
         if (end != kNoStep) {
             underEnd_ = end;
             layerUse_.underSteps = uint32_t(end);
             return;
         }
-        releaseLayers();
+        releaseLayer(under_);
     }
     if (!damage.isWholeFrame() || lead == 0) {
         return;
     }
-    const size_t end = stepAfterSubmissions(queue, lead, false);
-    if (end == kNoStep) {
-        return;
+    const size_t end = stillRunBoundary(queue, lead, false, false);
+    if (end != kNoStep && drawLayer(under_, queue, 0, end, getClearColor())) {
+        underEnd_ = end;
+        layerUse_.underSteps = uint32_t(end);
+        layerUse_.underMade = true;
     }
-    makeUnderLayer(queue, end);
 }
 
-// The step before which `submissions` quad submissions have been drawn (at
-// most that many, the most there can be, unless `exactly`), outside every
-// clipping group and after at least one; kNoStep when there is none.
-size_t GLRenderer::stepAfterSubmissions(const RenderQueue& queue, uint32_t submissions,
-                                        bool exactly) const {
+// The layer over the changes is drawn onto transparent black with the
+// frame's own blending, which gathers premultiplied colour and coverage, and
+// composited with (1, 1 - alpha): the same as drawing its steps in order,
+// but for the 8-bit rounding of the layer's pixels. An additive step would
+// add colour the frame clamps in between, so none may lie in it.
+void GLRenderer::planOver(const RenderQueue& queue, const FrameDamage& damage) {
+    const uint32_t tail = damage.getStillTail();
+    const size_t steps = queue.getSteps().size();
+    if (over_.submissions > 0) {
+        const bool fits =
+            over_.target.width() == pixelsWide_ && over_.target.height() == pixelsHigh_;
+        const size_t begin = tail >= over_.submissions && fits
+                                 ? stillRunBoundary(queue, over_.submissions, true, true)
+                                 : kNoStep;
+        if (begin != kNoStep) {
+            overBegin_ = begin;
+            layerUse_.overSteps = uint32_t(steps - begin);
+            return;
+        }
+        releaseLayer(over_);
+    }
+    if (!damage.isWholeFrame() || tail == 0) {
+        return;
+    }
+    const size_t begin = stillRunBoundary(queue, tail, false, true);
+    if (begin == kNoStep || !drawLayer(over_, queue, begin, steps, {0, 0, 0, 0})) {
+        return;
+    }
+    over_.shown.clear();
+    for (size_t i = begin; i < steps; ++i) {
+        if (queue.getSteps()[i].type == RenderStep::Type::Draw && stepPixels_[i].width() > 0 &&
+            stepPixels_[i].height() > 0) {
+            over_.shown.push_back(stepPixels_[i]);
+        }
+    }
+    joinOverlapping(over_.shown);
+    overBegin_ = begin;
+    layerUse_.overSteps = uint32_t(steps - begin);
+    layerUse_.overMade = true;
+}
+
+// The step boundary with `submissions` quad submissions before it (from
+// the end: after it), or, unless `exactly`, the one with the most up to that
+// many; outside every clipping group, with at least one submission in the
+// run, and from the end none additive and not into the steps taken from the
+// layer under. kNoStep when there is none.
+size_t GLRenderer::stillRunBoundary(const RenderQueue& queue, uint32_t submissions, bool exactly,
+                                    bool fromEnd) const {
     const std::vector<RenderStep>& steps = queue.getSteps();
+    const size_t most = fromEnd ? steps.size() - underEnd_ : steps.size();
     size_t found = kNoStep;
     uint32_t drawn = 0;
-    uint32_t openGroups = 0;
-    for (size_t i = 0; i <= steps.size(); ++i) {
-        if (openGroups == 0 && drawn > 0 && (drawn == submissions || !exactly)) {
-            found = i;
+    int depth = 0;  // of clipping groups (negative inside, counted from the end)
+    for (size_t taken = 0;; ++taken) {
+        const size_t boundary = fromEnd ? steps.size() - taken : taken;
+        if (depth == 0 && drawn > 0 && (drawn == submissions || !exactly)) {
+            found = boundary;
             if (exactly) {
                 return found;
             }
         }
-        if (i == steps.size()) {
+        if (taken == most) {
             break;
         }
-        const RenderStep& step = steps[i];
-        switch (step.type) {
-            case RenderStep::Type::Draw:
-                drawn += step.submissions;
-                break;
-            case RenderStep::Type::BeginStencil:
-                ++openGroups;
-                break;
-            case RenderStep::Type::EndClip:
-                openGroups -= openGroups > 0 ? 1 : 0;
-                break;
-            case RenderStep::Type::BeginContent:
-                break;
+        const RenderStep& step = steps[fromEnd ? boundary - 1 : boundary];
+        if (fromEnd && isAdditiveDraw(step)) {
+            break;
         }
+        drawn += step.type == RenderStep::Type::Draw ? step.submissions : 0;
+        depth += step.type == RenderStep::Type::BeginStencil ? 1
+                 : step.type == RenderStep::Type::EndClip    ? -1
+                                                             : 0;
         if (drawn > submissions) {
             break;
         }
     }
-    return found;
+    return exactly ? kNoStep : found;
 }
 
-// The steps [0, end) drawn whole onto the background in the layer's own
+// The steps [first, end) drawn whole onto `background` in the layer's own
 // target; the frame's framebuffer is bound again after.
-void GLRenderer::makeUnderLayer(const RenderQueue& queue, size_t end) {
-    if (!under_.target.bind(pixelsWide_, pixelsHigh_)) {
+bool GLRenderer::drawLayer(Layer& layer, const RenderQueue& queue, size_t first, size_t end,
+                           Color4B background) {
+    if (!layer.target.bind(pixelsWide_, pixelsHigh_)) {
         bindFrame(pixelsWide_, pixelsHigh_);
-        return;
+        return false;
     }
     const int frameLeft = frameLeft_;
     const int frameBottom = frameBottom_;
@@ -100,33 +174,38 @@ void GLRenderer::makeUnderLayer(const RenderQueue& queue, size_t end) {
     glViewport(0, 0, pixelsWide_, pixelsHigh_);
     glEnable(GL_SCISSOR_TEST);
     scissorTo({0, 0, pixelsWide_, pixelsHigh_});
+    glClearColor(float(background.r) / 255, float(background.g) / 255, float(background.b) / 255,
+                 float(background.a) / 255);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawSteps(queue, nullptr, 0, end);
+    drawSteps(queue, nullptr, first, end);
+    const Color4B clear = getClearColor();
+    glClearColor(float(clear.r) / 255, float(clear.g) / 255, float(clear.b) / 255,
+                 float(clear.a) / 255);
     frameLeft_ = frameLeft;
     frameBottom_ = frameBottom;
     bindFrame(pixelsWide_, pixelsHigh_);
     glViewport(frameLeft_, frameBottom_, pixelsWide_, pixelsHigh_);
 
-    uint32_t submissions = 0;
-    for (size_t i = 0; i < end; ++i) {
-        submissions += queue.getSteps()[i].submissions;
+    layer.submissions = 0;
+    for (size_t i = first; i < end; ++i) {
+        layer.submissions += queue.getSteps()[i].submissions;
     }
-    under_.submissions = submissions;
-    under_.background = getClearColor();
-    underEnd_ = end;
-    layerUse_.underSteps = uint32_t(end);
-    layerUse_.underMade = true;
+    layer.background = background;
+    return true;
 }
 
-// One pass (the whole frame without one): the kept layer copied in, or the
-// background cleared, then the steps after it.
+// One pass (the whole frame without one): the layer under copied in, or the
+// background cleared; the steps between the layers; the layer over.
 void GLRenderer::drawPass(const RenderQueue& queue, const PixelRect* pass) {
     if (underEnd_ > 0) {
         copyLayer(under_.target);
     } else {
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    drawSteps(queue, pass, underEnd_, queue.getSteps().size());
+    drawSteps(queue, pass, underEnd_, overBegin_);
+    if (overBegin_ < queue.getSteps().size()) {
+        compositeOver();
+    }
 }
 
 // The layer 1 : 1 over the frame (as far as the scissor lets it), blending
@@ -134,31 +213,71 @@ void GLRenderer::drawPass(const RenderQueue& queue, const PixelRect* pass) {
 // for byte.
 void GLRenderer::copyLayer(const GLFrameTarget& layer) {
     const Color4B white{255, 255, 255, 255};
-    Quad quad;
-    quad.bottomLeft = {{-1, -1}, {0, 0}, white};
-    quad.bottomRight = {{1, -1}, {1, 0}, white};
-    quad.topLeft = {{-1, 1}, {0, 1}, white};
-    quad.topRight = {{1, 1}, {1, 1}, white};
+    layerQuads_.resize(1);
+    layerQuads_[0].bottomLeft = {{-1, -1}, {0, 0}, white};
+    layerQuads_[0].bottomRight = {{1, -1}, {1, 0}, white};
+    layerQuads_[0].topLeft = {{-1, 1}, {0, 1}, white};
+    layerQuads_[0].topRight = {{1, 1}, {1, 1}, white};
+    glDisable(GL_BLEND);
+    drawLayerQuads(layer);
+    glEnable(GL_BLEND);
+}
+
+// The layer over, premultiplied, onto the frame where its steps have pixels.
+void GLRenderer::compositeOver() {
+    const Color4B white{255, 255, 255, 255};
+    const float wide = float(pixelsWide_);
+    const float high = float(pixelsHigh_);
+    layerQuads_.clear();
+    for (const PixelRect& rect : over_.shown) {
+        const float left = float(rect.left) / wide;
+        const float right = float(rect.right) / wide;
+        const float bottom = float(rect.bottom) / high;
+        const float top = float(rect.top) / high;
+        Quad quad;
+        quad.bottomLeft = {{2 * left - 1, 2 * bottom - 1}, {left, bottom}, white};
+        quad.bottomRight = {{2 * right - 1, 2 * bottom - 1}, {right, bottom}, white};
+        quad.topLeft = {{2 * left - 1, 2 * top - 1}, {left, top}, white};
+        quad.topRight = {{2 * right - 1, 2 * top - 1}, {right, top}, white};
+        layerQuads_.push_back(quad);
+    }
+    if (layerQuads_.empty()) {
+        return;
+    }
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    drawLayerQuads(over_.target);
+    // The steps' own blending again, whichever was set.
+    const BlendMode current = blend_;
+    blend_ = current == BlendMode::Normal ? BlendMode::Additive : BlendMode::Normal;
+    setBlend(current);
+}
+
+// layerQuads_ (in the frame's -1..1, no design transform) sampling the layer.
+void GLRenderer::drawLayerQuads(const GLFrameTarget& layer) {
     ProgramState& textured = plain_.textured;
     useProgram(textured);
     const float identity[4] = {1, 1, 0, 0};
     glUniform4fv(textured.transform, 1, identity);
     bindTexture(0, layer.colorTexture());
-    glDisable(GL_BLEND);
     glBindBuffer(GL_ARRAY_BUFFER, layerBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(Quad)), &quad, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(layerQuads_.size() * sizeof(Quad)), layerQuads_.data(),
+                 GL_STREAM_DRAW);
     GLProgram::pointQuadAttributesAt(0);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, GLsizei(layerQuads_.size() * 6), GL_UNSIGNED_SHORT, nullptr);
     ++issuedDrawCalls_;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glEnable(GL_BLEND);
     glUniform4fv(textured.transform, 1, transform_);
 }
 
+void GLRenderer::releaseLayer(Layer& layer) {
+    layer.target.release();
+    layer.submissions = 0;
+    layer.shown.clear();
+}
+
 void GLRenderer::releaseLayers() {
-    under_.target.release();
-    under_.submissions = 0;
-    underEnd_ = 0;
+    releaseLayer(under_);
+    releaseLayer(over_);
 }
 
 }  // namespace engine
