@@ -121,6 +121,12 @@ void turn(Ground& g) {
     g.spark->setPositionX(g.spark->getPositionX() + 1);
 }
 
+// One more frame drawn, inside a case's change.
+void drawAFrame() {
+    Node::markSceneDirty();
+    Director::getInstance()->mainLoop(1.0f / 60.0f);
+}
+
 // Where the things over the burst lie (image pixels, y down, with a margin).
 std::vector<Rect> overBounds(const Ground& g) {
     std::vector<Rect> out;
@@ -296,6 +302,18 @@ const LayerCase kLayerCases[] = {
      true, false, false, false},
     // Adding colour clamps in between; such a step and what lies under it
     // stay out of the layer over (only the badge goes in).
+    // What comes to rest next to a layer joins it in the next whole frame.
+    {"TheLayerUnderGrowsWhenMoreComesToRest", kPlain, true,
+     [](Ground& g, GLRenderer&) { g.burst->setRotation(g.burst->getRotation() + 1); }, false, true,
+     true, false, false},
+    {"TheLayerOverGrowsWhenMoreComesToRest", kOver, true,
+     [](Ground& g, GLRenderer&) {
+         g.label->setString("Stage done");
+         turn(g);
+         drawAFrame();
+         turn(g);
+     },
+     false, true, false, true, true},
     {"AnAdditiveStepIsNotKeptOver",
      {.overToo = true, .veilAdditive = true},
      true,

@@ -39,12 +39,21 @@ void joinOverlapping(std::vector<PixelRect>& rects) {
     }
 }
 
+uint32_t submissionsIn(const RenderQueue& queue, size_t first, size_t end) {
+    uint32_t submissions = 0;
+    for (size_t i = first; i < end; ++i) {
+        submissions += queue.getSteps()[i].submissions;
+    }
+    return submissions;
+}
+
 }  // namespace
 
 // Where the frame is drawn whole (so a layer made now is paid back by the
 // next whole frame already) and its first or last steps are those of the
 // last frame, they go into a layer; a layer kept from before is used while
-// its steps are still there, and given back once they are not.
+// its steps are still there (and made again in a whole frame where more
+// steps next to it have come to rest), and given back once they are not.
 void GLRenderer::planLayers(const RenderQueue& queue, const FrameDamage& damage) {
     layerUse_ = {};
     underEnd_ = 0;
@@ -62,12 +71,17 @@ void GLRenderer::planUnder(const RenderQueue& queue, const FrameDamage& damage) 
         const size_t end = lead >= under_.submissions && fits
                                ? stillRunBoundary(queue, under_.submissions, true, false)
                                : kNoStep;
-        if (end != kNoStep) {
+        const size_t longest = damage.isWholeFrame() && end != kNoStep
+                                   ? stillRunBoundary(queue, lead, false, false)
+                                   : end;
+        if (end != kNoStep && submissionsIn(queue, 0, longest) == under_.submissions) {
             underEnd_ = end;
             layerUse_.underSteps = uint32_t(end);
             return;
         }
-        releaseLayer(under_);
+        if (end == kNoStep) {
+            releaseLayer(under_);
+        }
     }
     if (!damage.isWholeFrame() || lead == 0) {
         return;
@@ -94,12 +108,17 @@ void GLRenderer::planOver(const RenderQueue& queue, const FrameDamage& damage) {
         const size_t begin = tail >= over_.submissions && fits
                                  ? stillRunBoundary(queue, over_.submissions, true, true)
                                  : kNoStep;
-        if (begin != kNoStep) {
+        const size_t longest = damage.isWholeFrame() && begin != kNoStep
+                                   ? stillRunBoundary(queue, tail, false, true)
+                                   : begin;
+        if (begin != kNoStep && submissionsIn(queue, longest, steps) == over_.submissions) {
             overBegin_ = begin;
             layerUse_.overSteps = uint32_t(steps - begin);
             return;
         }
-        releaseLayer(over_);
+        if (begin == kNoStep) {
+            releaseLayer(over_);
+        }
     }
     if (!damage.isWholeFrame() || tail == 0) {
         return;
@@ -186,10 +205,7 @@ bool GLRenderer::drawLayer(Layer& layer, const RenderQueue& queue, size_t first,
     bindFrame(pixelsWide_, pixelsHigh_);
     glViewport(frameLeft_, frameBottom_, pixelsWide_, pixelsHigh_);
 
-    layer.submissions = 0;
-    for (size_t i = first; i < end; ++i) {
-        layer.submissions += queue.getSteps()[i].submissions;
-    }
+    layer.submissions = submissionsIn(queue, first, end);
     layer.background = background;
     return true;
 }
