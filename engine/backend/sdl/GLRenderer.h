@@ -170,6 +170,7 @@ class GLRenderer : public Renderer {
     bool drawLayer(Layer& layer, const RenderQueue& queue, size_t first, size_t end,
                    Color4B background);
     void copyLayer(const GLFrameTarget& layer);
+    void measureOverLayer(const RenderQueue& queue);
     void compositeOver();
     void drawLayerQuads(const GLFrameTarget& layer);
     void releaseLayer(Layer& layer);

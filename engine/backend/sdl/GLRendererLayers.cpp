@@ -8,6 +8,7 @@
 
 #include "engine/backend/sdl/GLRenderer.h"
 #include "engine/render/FrameDamage.h"
+#include "engine/render/QuadGeometry.h"
 
 namespace engine {
 
@@ -127,17 +128,35 @@ void GLRenderer::planOver(const RenderQueue& queue, const FrameDamage& damage) {
     if (begin == kNoStep || !drawLayer(over_, queue, begin, steps, {0, 0, 0, 0})) {
         return;
     }
-    over_.shown.clear();
-    for (size_t i = begin; i < steps; ++i) {
-        if (queue.getSteps()[i].type == RenderStep::Type::Draw && stepPixels_[i].width() > 0 &&
-            stepPixels_[i].height() > 0) {
-            over_.shown.push_back(stepPixels_[i]);
-        }
-    }
-    joinOverlapping(over_.shown);
+    measureOverLayer(queue);
     overBegin_ = begin;
     layerUse_.overSteps = uint32_t(steps - begin);
     layerUse_.overMade = true;
+}
+
+// Where the layer over has pixels: the bounds of each of its submissions
+// (the last ones of the frame), not of its steps, which may join things far
+// apart.
+void GLRenderer::measureOverLayer(const RenderQueue& queue) {
+    over_.shown.clear();
+    const std::vector<RenderCommand>& commands = queue.getCommands();
+    const std::vector<Quad>& quads = queue.getSubmittedQuads();
+    const std::vector<uint32_t>& order = queue.getDrawOrder();
+    uint32_t left = over_.submissions;
+    for (size_t at = order.size(); at > 0 && left > 0; --at) {
+        const RenderCommand& command = commands[order[at - 1]];
+        if (command.type != RenderCommand::Type::Quads || command.quadCount == 0) {
+            continue;
+        }
+        --left;
+        const PixelRect pixels =
+            toPixels(queue.isCulling() ? command.shownBounds
+                                       : quadsBounds(&quads[command.firstQuad], command.quadCount));
+        if (pixels.width() > 0 && pixels.height() > 0) {
+            over_.shown.push_back(pixels);
+        }
+    }
+    joinOverlapping(over_.shown);
 }
 
 // The step boundary with `submissions` quad submissions before it (from
