@@ -35,6 +35,10 @@ struct DamageCase {
     std::vector<Square> after;
     // The damage must cover exactly these (merged) rectangles.
     std::vector<Rect> damage;
+    // Submissions from the start, and from the end, that stayed as they were
+    // in their places (what a renderer may keep drawn in layers).
+    uint32_t stillLead;
+    uint32_t stillTail;
 };
 
 void PrintTo(const DamageCase& damage, std::ostream* out) {
@@ -130,57 +134,84 @@ TEST_P(FrameDamageCases, DamageIsTheOldAndNewRectanglesOfWhatChanged) {
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i], want[i]) << "rectangle " << i;
     }
+    EXPECT_EQ(damage.getStillLead(), GetParam().stillLead);
+    EXPECT_EQ(damage.getStillTail(), GetParam().stillTail);
 }
 
 const DamageCase kDamageCases[] = {
-    {"NothingChanged", {{0, 10, 10}, {1, 100, 100}}, {{0, 10, 10}, {1, 100, 100}}, {}},
+    {"NothingChanged", {{0, 10, 10}, {1, 100, 100}}, {{0, 10, 10}, {1, 100, 100}}, {}, 2, 2},
     {"MovedFarDamagesBothPlaces",
      {{0, 10, 10}, {1, 100, 100}},
      {{0, 10, 10}, {1, 500, 700}},
-     {{100, 100, 10, 10}, {500, 700, 10, 10}}},
-    {"MovedALittleIsOneRectangle", {{1, 100, 100}}, {{1, 105, 100}}, {{100, 100, 15, 10}}},
+     {{100, 100, 10, 10}, {500, 700, 10, 10}},
+     1,
+     0},
+    {"MovedALittleIsOneRectangle", {{1, 100, 100}}, {{1, 105, 100}}, {{100, 100, 15, 10}}, 0, 0},
     {"RecolouredDamagesItsPlace",
      {{0, 10, 10}, {1, 100, 100}},
      {{0, 10, 10}, {1, 100, 100, 10, {255, 0, 0, 255}}},
-     {{100, 100, 10, 10}}},
+     {{100, 100, 10, 10}},
+     1,
+     0},
     {"TexturedInsteadOfSolid",
      {{1, 100, 100}},
      {{1, 100, 100, 10, {255, 255, 255, 255}, true}},
-     {{100, 100, 10, 10}}},
-    {"Removed", {{0, 10, 10}, {1, 100, 100}}, {{0, 10, 10}}, {{100, 100, 10, 10}}},
-    {"Added", {{0, 10, 10}}, {{0, 10, 10}, {2, 600, 50}}, {{600, 50, 10, 10}}},
+     {{100, 100, 10, 10}},
+     0,
+     0},
+    {"Removed", {{0, 10, 10}, {1, 100, 100}}, {{0, 10, 10}}, {{100, 100, 10, 10}}, 1, 0},
+    {"Added", {{0, 10, 10}}, {{0, 10, 10}, {2, 600, 50}}, {{600, 50, 10, 10}}, 1, 0},
     // Two unchanged squares swap places in the drawing order: one of them
     // counts as moved (the kept ones are those still in order).
     {"SwappedOrder",
      {{0, 10, 10}, {1, 100, 100}},
      {{1, 100, 100}, {0, 10, 10}},
-     {{100, 100, 10, 10}}},
+     {{100, 100, 10, 10}},
+     0,
+     0},
     // Blocks swapped around unchanged neighbours: each square keeps the
     // neighbour before it, but the order of 1 and 3 changed.
     {"BlocksSwapped",
      {{0, 10, 10}, {1, 100, 100}, {2, 200, 200}, {3, 300, 300}},
      {{2, 200, 200}, {3, 300, 300}, {0, 10, 10}, {1, 100, 100}},
-     {{200, 200, 10, 10}, {300, 300, 10, 10}}},
+     {{200, 200, 10, 10}, {300, 300, 10, 10}},
+     0,
+     0},
     // Into a clipping group: drawn the same but clipped now.
     {"MovedIntoAClip",
      {{0, 10, 10}, {1, 310, 310}},
      {{0, 10, 10}, {1, 310, 310, 10, {255, 255, 255, 255}, false, true}},
-     {{300, 300, 50, 50}}},
+     {{300, 300, 50, 50}},
+     1,
+     0},
     // Sweeping across the stencil's edge (300..350): only the part inside shows.
     {"ASweepThroughAClipDamagesWhatShows",
      {{1, 290, 320, 40, {255, 255, 255, 255}, false, true}},
      {{1, 330, 320, 40, {255, 255, 255, 255}, false, true}},
-     {{300, 320, 50, 30}}},
+     {{300, 320, 50, 30}},
+     1,
+     0},
     // A node that submits twice: the second submission changes only.
     {"SecondSubmissionOfANode",
      {{4, 10, 10}, {4, 400, 400}},
      {{4, 10, 10}, {4, 405, 400}},
-     {{400, 400, 15, 10}}},
+     {{400, 400, 15, 10}},
+     1,
+     0},
     // Outside the frame nothing counts; across its edge, the part inside.
     {"ClippedToTheFrame",
      {{1, 795, 100}, {2, -50, -50}},
      {{1, 795, 105}, {2, -60, -50}},
-     {{795, 100, 5, 15}}},
+     {{795, 100, 5, 15}},
+     0,
+     0},
+    // A change in the middle: what lies before and after it stays.
+    {"AChangeInTheMiddle",
+     {{0, 10, 10}, {1, 100, 100}, {2, 200, 200}},
+     {{0, 10, 10}, {1, 100, 105}, {2, 200, 200}},
+     {{100, 100, 10, 15}},
+     1,
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P(FrameDamage, FrameDamageCases, testing::ValuesIn(kDamageCases),
