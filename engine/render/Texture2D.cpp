@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include <utility>
+
 #include "engine/app/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -43,6 +45,13 @@ void Texture2D::updateWithImage(const Image& image, const Rect& changed) {
         pixelsWide_ = image.getWidth();
         pixelsHigh_ = image.getHeight();
     }
+    inkGrid_ = {};
+    version_ = nextVersion();
+    Node::markSceneDirty();
+}
+
+void Texture2D::setInkGrid(InkGrid grid) {
+    inkGrid_ = std::move(grid);
     version_ = nextVersion();
     Node::markSceneDirty();
 }

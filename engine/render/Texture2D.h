@@ -4,6 +4,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/render/InkGrid.h"
 
 namespace engine {
 
@@ -32,8 +33,13 @@ class Texture2D : public Ref {
 
     // Replaces the pixels (the size may change, as when a glyph atlas grows).
     // `changed` is the part that differs, in image pixels, y down; a renderer
-    // may upload only that part when the size stays.
+    // may upload only that part when the size stays. The ink grid is dropped.
     void updateWithImage(const Image& image, const Rect& changed);
+
+    // Where the pixels have ink, when the texture's maker measured it (empty
+    // otherwise: then every part may show).
+    [[nodiscard]] const InkGrid& getInkGrid() const { return inkGrid_; }
+    void setInkGrid(InkGrid grid);
 
     int getPixelsWide() const { return pixelsWide_; }
     int getPixelsHigh() const { return pixelsHigh_; }
@@ -62,6 +68,7 @@ class Texture2D : public Ref {
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
     TexParams params_;
+    InkGrid inkGrid_;
     uint64_t version_ = nextVersion();
     uint64_t handle_ = 0;
     Renderer* renderer_ = nullptr;  // not owned; cleared if the renderer goes first

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/FileUtils.h"
@@ -26,14 +27,15 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
 
 // Nothing may escape a worker thread: that would end the game. A file that
 // cannot be read, decoded or held in memory is just not an image.
-std::optional<Image> decodeFile(const std::string& path) noexcept {
+std::optional<TextureCache::Decoded> decodeFile(const std::string& path) noexcept {
     try {
         const std::vector<uint8_t> bytes = readWholeFile(path);
-        Image image;
-        if (bytes.empty() || !image.initWithData(bytes.data(), bytes.size())) {
+        TextureCache::Decoded decoded;
+        if (bytes.empty() || !decoded.image.initWithData(bytes.data(), bytes.size())) {
             return std::nullopt;
         }
-        return image;
+        decoded.ink = InkGrid::measure(decoded.image);
+        return decoded;
     } catch (...) {
         return std::nullopt;
     }
@@ -53,7 +55,7 @@ struct TextureCache::Shared {
     std::condition_variable idle;
     std::deque<Job> jobs;
     size_t decoding = 0;
-    std::unordered_map<uint64_t, std::optional<Image>> results;
+    std::unordered_map<uint64_t, std::optional<TextureCache::Decoded>> results;
     bool stopping = false;
 };
 
@@ -86,9 +88,9 @@ void TextureCache::startWorkers(size_t wanted) {
                 shared->jobs.pop_front();
                 ++shared->decoding;
                 lock.unlock();
-                std::optional<Image> image = decodeFile(job.path);
+                std::optional<Decoded> decoded = decodeFile(job.path);
                 lock.lock();
-                shared->results.emplace(job.id, std::move(image));
+                shared->results.emplace(job.id, std::move(decoded));
                 lock.unlock();
                 scheduleDelivery();
                 lock.lock();
@@ -126,15 +128,15 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     // On its way already: waiting for it is quicker than decoding it again.
     if (const auto found = decoding_.find(key); found != decoding_.end()) {
         const uint64_t id = found->second;
-        std::optional<Image> image;
+        std::optional<Decoded> decoded;
         {
             std::unique_lock lock(shared_->mutex);
             shared_->idle.wait(lock, [&] { return shared_->results.contains(id); });
-            image = std::move(shared_->results[id]);
+            decoded = std::move(shared_->results[id]);
             shared_->results.erase(id);
         }
         const auto decode = decodes_.find(id);
-        finishDecode(id, decode->second, std::move(image));
+        finishDecode(id, decode->second, std::move(decoded));
         Texture2D* texture = decode->second.texture.get();
         if (decode->second.waiting == 0) {
             decodes_.erase(decode);
@@ -149,10 +151,15 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+    return addDecoded(image, InkGrid::measure(image), key);
+}
+
+Texture2D* TextureCache::addDecoded(const Image& image, InkGrid ink, const std::string& key) {
     RefPtr<Texture2D> texture = Texture2D::createWithImage(image);
     if (!texture) {
         return nullptr;
     }
+    texture->setInkGrid(std::move(ink));
     textures_[key] = texture;
     return texture.get();
 }
@@ -192,12 +199,12 @@ uint64_t TextureCache::startDecode(const std::string& key) {
 }
 
 // Uploads what a worker decoded (once), unless another texture of the file came first.
-void TextureCache::finishDecode(uint64_t id, Decode& decode, std::optional<Image> image) {
+void TextureCache::finishDecode(uint64_t id, Decode& decode, std::optional<Decoded> decoded) {
     --decodesAsked_;
     decode.uploaded = true;
     decode.texture = getTextureForKey(decode.key);
-    if (!decode.texture && image) {
-        decode.texture = addImage(*image, decode.key);
+    if (!decode.texture && decoded) {
+        decode.texture = addDecoded(decoded->image, std::move(decoded->ink), decode.key);
     }
     if (const auto found = decoding_.find(decode.key);
         found != decoding_.end() && found->second == id) {
@@ -229,17 +236,17 @@ void TextureCache::deliverDecoded() {
             const auto found = decodes_.find(front.decode);
             Decode& decode = found->second;
             if (!decode.uploaded) {
-                std::optional<Image> image;
+                std::optional<Decoded> decoded;
                 {
                     const std::lock_guard lock(shared_->mutex);
                     const auto it = shared_->results.find(front.decode);
                     if (it == shared_->results.end()) {
                         return;
                     }
-                    image = std::move(it->second);
+                    decoded = std::move(it->second);
                     shared_->results.erase(it);
                 }
-                finishDecode(front.decode, decode, std::move(image));
+                finishDecode(front.decode, decode, std::move(decoded));
             }
             texture = decode.texture;
             if (--decode.waiting == 0) {

@@ -12,6 +12,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/render/InkGrid.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -44,7 +45,8 @@ class TextureCache {
 
     // Null when the file is missing or not an image.
     Texture2D* addImage(const std::string& filename);
-    // Adds (or replaces) a texture made from pixels already decoded.
+    // Adds (or replaces) a texture made from pixels already decoded (their ink
+    // grid measured here).
     Texture2D* addImage(const Image& image, const std::string& key);
     void addImageAsync(const std::string& filename, Callback callback);
     // Nothing happens for a file that is missing, loaded or on its way already.
@@ -65,6 +67,12 @@ class TextureCache {
     // still be the same every time.
     void waitForDecodes();
 
+    // A file's pixels and where they have ink, as a worker decoded them.
+    struct Decoded {
+        Image image;
+        InkGrid ink;
+    };
+
   private:
     struct Shared;
     struct Pending {
@@ -82,7 +90,8 @@ class TextureCache {
 
     std::string keyFor(const std::string& filename) const;
     uint64_t startDecode(const std::string& key);
-    void finishDecode(uint64_t id, Decode& decode, std::optional<Image> image);
+    void finishDecode(uint64_t id, Decode& decode, std::optional<Decoded> decoded);
+    Texture2D* addDecoded(const Image& image, InkGrid ink, const std::string& key);
     void startWorkers(size_t wanted);
     void scheduleDelivery();
     void deliverDecoded();

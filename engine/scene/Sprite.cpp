@@ -155,6 +155,7 @@ void Sprite::updateGeometry() {
                    (rectInPixels_.origin.x + storedWidth) / wide,
                    (rectInPixels_.origin.y + storedHeight) / high};
     }
+    coverStale_ = true;
     markSceneDirty();
 }
 
@@ -181,10 +182,24 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& worldTransform) {
     if (!texture_) {
         return;
     }
+    // The texture's ink grid may come or go with its pixels.
+    if (coverStale_ || coverTextureVersion_ != texture_->getVersion()) {
+        cover_.build(*texture_, vertexRect_, region_, rotated_, flippedX_, flippedY_);
+        coverStale_ = false;
+        coverTextureVersion_ = texture_->getVersion();
+    }
+    const Color4B color(displayedColor_, displayedOpacity_);
+    if (!cover_.isEmpty()) {
+        if (cover_.getQuadCount() > 0) {
+            cover_.fill(queue.addQuads({texture_.get(), blend_}, cover_.getQuadCount(), this),
+                        worldTransform, color);
+        }
+        return;
+    }
     Quad& quad = *queue.addQuads({texture_.get(), blend_}, 1, this);
     quad = rectQuad(worldTransform, vertexRect_);
     setQuadTexCoords(quad, region_, rotated_, flippedX_, flippedY_);
-    setQuadColor(quad, Color4B(displayedColor_, displayedOpacity_));
+    setQuadColor(quad, color);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/render/QuadGeometry.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/scene/InkCover.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
 
@@ -15,7 +16,9 @@ class Texture2D;
 // the TextureCache) or a texture. It holds its texture and frame. Its content
 // size is the frame's untrimmed size; trimmed pixels are placed by the frame's
 // offset, rotated frames are turned back. Colour tints the picture (multiplied),
-// opacity fades it. Anchor (0.5, 0.5). One textured quad per sprite.
+// opacity fades it. Anchor (0.5, 0.5). One textured quad per sprite, or, when
+// the texture's ink grid leaves enough of the picture out, a few wedges round
+// its ink (InkCover): the same picture with fewer fragments.
 class Sprite : public Node {
   public:
     static RefPtr<Sprite> create();
@@ -80,6 +83,9 @@ class Sprite : public Node {
     BlendMode blend_ = BlendMode::Normal;
     Rect vertexRect_;
     TexRegion region_;
+    InkCover cover_;
+    bool coverStale_ = true;
+    uint64_t coverTextureVersion_ = 0;  // the texture's version the cover was built for
 };
 
 }  // namespace engine

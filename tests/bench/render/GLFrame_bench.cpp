@@ -6,9 +6,12 @@
 // no GL) and the whole frame on GL (engine, driver, rasterisation, shown on
 // the window, glFinish); a whole-frame redraw of sprites from several sheets
 // in one call each against one call per change of sheet. Start-up decoding of eight 2048 × 2048
-// sheets with the texture cache's worker pool against one thread.
+// sheets with the texture cache's worker pool against one thread. The star
+// burst's turn, drawn whole or as the wedges round its ink.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +23,7 @@
 #include "engine/backend/sdl/GLRenderer.h"
 #include "engine/backend/sdl/SdlView.h"
 #include "engine/render/Image.h"
+#include "engine/render/InkGrid.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -231,6 +235,84 @@ BENCHMARK(BM_RedrawSpritesOfSeveralSheetsOnGL)
     ->Args({8, 1})
     ->Args({8, 8})
     ->Unit(benchmark::kMillisecond);
+
+// A star burst like the stage-complete screen's: 1800 × 1800 texels, 18 rays
+// filling 55 % of their sectors, fading out towards the inscribed circle;
+// 56 % of the texels have alpha 0.
+Image starBurstImage() {
+    constexpr int kSide = 1800;
+    constexpr double kPi = 3.14159265358979;
+    Image image;
+    image.initWithColor(kSide, kSide, {255, 255, 255, 0});
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const double dx = x + 0.5 - kSide / 2.0;
+            const double dy = y + 0.5 - kSide / 2.0;
+            const double radius = std::hypot(dx, dy);
+            const double sector = 2 * kPi / 18;
+            const double angle = std::fmod(std::atan2(dy, dx) + 2 * kPi + sector / 2, sector);
+            const double offRay = (std::abs(angle - sector / 2) - sector * 0.55 / 2) * radius;
+            const double edge = std::clamp(0.5 - offRay, 0.0, 1.0);
+            const double fade = std::clamp(1 - radius / (kSide / 2.0), 0.0, 1.0);
+            image.setPixel(x, y, {255, 255, 255, uint8_t(std::lround(255 * edge * fade))});
+        }
+    }
+    return image;
+}
+
+// Stage complete's step frame, the burst's part of it: an opaque ground over
+// the whole frame and the burst (tinted, opacity 71, about 990 pixels wide)
+// turning 1° a frame, the whole frame redrawn (as the burst's old and new
+// bounds make it in the game), the burst drawn with one quad (argument 0)
+// or as the wedges round its ink (1). Wall time with glFinish: run it with
+// LP_NUM_THREADS=1 for one raster thread's time.
+void BM_TurnStarBurstOnGL(benchmark::State& state) {
+    const bool wedges = state.range(0) != 0;
+    Director::resetInstance();
+    std::string error;
+    RefPtr<SdlView> view = SdlView::create("bench", 800, 1280, false, error);
+    std::unique_ptr<GLRenderer> gl = view ? GLRenderer::create(error) : nullptr;
+    if (!gl) {
+        state.SkipWithError(("no GL window: " + error).c_str());
+        tearDown();
+        return;
+    }
+    GLRenderer& renderer = *gl;
+    Director* director = Director::getInstance();
+    director->setOpenGLView(view.get());
+    director->setRenderer(std::move(gl));
+    {
+        Image ground;
+        ground.initWithColor(800, 1280, {120, 60, 20, 255});
+        auto scene = Scene::create();
+        auto back = Sprite::createWithTexture(Texture2D::createWithImage(ground).get());
+        back->setAnchorPoint({0, 0});
+        scene->addChild(back);
+        const Image picture = starBurstImage();
+        RefPtr<Texture2D> texture = Texture2D::createWithImage(picture);
+        if (wedges) {
+            texture->setInkGrid(InkGrid::measure(picture));
+        }
+        auto burst = Sprite::createWithTexture(texture.get());
+        burst->setPosition(400, 742);
+        burst->setScale(0.55f);
+        burst->setOpacity(71);
+        burst->setColor({197, 126, 63});
+        scene->addChild(burst);
+        director->runWithScene(scene);
+        director->mainLoop(kFrameSec);
+        for (auto _ : state) {
+            burst->setRotation(burst->getRotation() + 1);
+            renderer.invalidateFrame();
+            director->mainLoop(kFrameSec);
+            glFinish();
+        }
+        reportFrame(state);
+    }
+    tearDown();
+    view = nullptr;
+}
+BENCHMARK(BM_TurnStarBurstOnGL)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Making the GL renderer: its programs (solid, one sheet, several sheets)
 // compiled and linked, the index and slot buffers, the white texture.

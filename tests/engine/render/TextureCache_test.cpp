@@ -167,6 +167,37 @@ TEST_F(TextureCacheTest, ASynchronousLoadTakesOverTheDecodeOnItsWay) {
     EXPECT_EQ(renderer->getLiveTextureCount(), 1u);
 }
 
+// Every way a file becomes a texture measures where it has ink: a picture
+// with ink only in its top-left cell, loaded at once, after a decode asked for
+// ahead, and through a worker.
+TEST_F(TextureCacheTest, TexturesFromFilesKnowWhereTheirInkIs) {
+    Image image;
+    image.initWithColor(512, 520, {0, 0, 0, 0});
+    image.setPixel(3, 4, {10, 20, 30, 40});
+    const InkGrid expected = InkGrid::measure(image);
+    ASSERT_FALSE(expected.isEmpty());
+    for (const char* name : {"now.png", "ahead.png", "later.png"}) {
+        ASSERT_TRUE(image.saveToPNG(dir.file(name)));
+    }
+    cache().decodeAhead("ahead.png");
+    Texture2D* later = nullptr;
+    cache().addImageAsync("later.png", [&](Texture2D* texture) { later = texture; });
+    runUntilDelivered();
+    for (Texture2D* texture : {cache().addImage("now.png"), cache().addImage("ahead.png"), later}) {
+        ASSERT_NE(texture, nullptr);
+        const InkGrid& grid = texture->getInkGrid();
+        ASSERT_EQ(grid.getColumns(), expected.getColumns());
+        ASSERT_EQ(grid.getRows(), expected.getRows());
+        for (int row = 0; row < grid.getRows(); ++row) {
+            for (int column = 0; column < grid.getColumns(); ++column) {
+                EXPECT_EQ(grid.isInked(column, row), column == 0 && row == 0);
+            }
+        }
+    }
+    // A texture made straight from pixels (a glyph atlas, say) has none.
+    EXPECT_TRUE(Texture2D::createWithImage(image)->getInkGrid().isEmpty());
+}
+
 TEST_F(TextureCacheTest, RemovingTexturesLeavesThoseStillInUse) {
     RefPtr<Texture2D> held = cache().addImage("small.png");
     cache().removeAllTextures();
