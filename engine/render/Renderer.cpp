@@ -18,6 +18,7 @@ void Renderer::createTexture(Texture2D& texture, const Image& image) {
     texture.pixelsWide_ = image.getWidth();
     texture.pixelsHigh_ = image.getHeight();
     texture.handle_ = uploadTexture(image, texture.params_);
+    ++textureUploads_;
     texture.renderer_ = this;
     textures_.insert(&texture);
 }
@@ -29,6 +30,7 @@ void Renderer::updateTexture(Texture2D& texture, const Image& image, const Rect&
     texture.pixelsHigh_ = image.getHeight();
     texture.handle_ =
         reuploadTexture(texture.handle_, image, sizeChanged, changed, texture.params_);
+    ++textureUploads_;
 }
 
 void Renderer::destroyTexture(Texture2D& texture) {

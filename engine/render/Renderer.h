@@ -34,6 +34,8 @@ class Renderer {
     void destroyTexture(Texture2D& texture);
     void applyTexParameters(Texture2D& texture);
     size_t getTextureCount() const { return textures_.size(); }
+    // Pixels handed to the backend so far: textures made, and updates.
+    uint64_t getTextureUploadCount() const { return textureUploads_; }
 
     // How many textures one draw call can sample (the queue batches by it).
     [[nodiscard]] virtual uint32_t getMaxStepTextures() const { return kMaxStepTextures; }
@@ -73,6 +75,7 @@ class Renderer {
   private:
     std::unordered_set<Texture2D*> textures_;
     uint64_t frames_ = 0;
+    uint64_t textureUploads_ = 0;
     FrameStats lastFrame_;
     FrameDamage damage_;
     Color4B clearColor_{0, 0, 0, 255};

@@ -1,6 +1,7 @@
 // Screens the player only looks at let the frame loop sleep: between the
 // changes of their animations nothing is due (Director::getQuietTime), so a
-// loop that sleeps through quiet times wakes only for those changes.
+// loop that sleeps through quiet times wakes only for those changes; and the
+// frames those changes draw upload nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "ScreenTest.h"
+#include "engine/render/Renderer.h"
 #include "game/app/GameConfig.h"
 #include "game/scenes/HandOver.h"
 
@@ -50,6 +52,19 @@ TEST_P(IdleScreenTest, ALoopThatSleepsWakesOnlyForTheScreensAnimations) {
     show(GetParam().screen());
     driver->advance(3.0f);  // entrance animations are over
     EXPECT_LE(wakeUpsIn(3.0f), GetParam().mostWakeUps) << "out of 180 frames";
+}
+
+// Its animations move, tint and swap pictures already uploaded: pixels handed
+// to the GL driver again would cost a copy of them in every such frame.
+TEST_P(IdleScreenTest, ItsAnimationsUploadNoPixels) {
+    launch();
+    show(GetParam().screen());
+    driver->advance(3.0f);
+    const engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    const uint64_t uploads = renderer->getTextureUploadCount();
+    ASSERT_GT(uploads, 0u) << "the screen's pictures were uploaded";
+    driver->advance(3.0f);
+    EXPECT_EQ(renderer->getTextureUploadCount(), uploads);
 }
 
 GameConfig firstLevelStage(int stage) {
