@@ -19,6 +19,7 @@ void RenderQueue::clear() {
     sortedQuads_.clear();
     sorted_ = false;
     steps_.clear();
+    backdrop_.reset();
     slots_.clear();
     stepClipStack_.clear();
     stats_ = {};
@@ -105,6 +106,23 @@ void RenderQueue::finish() {
     appendSteps();
 }
 
+namespace {
+
+// Quads whose every corner has alpha 0 change no pixel: both blends weigh the
+// source by its alpha, and so does the interpolated alpha inside the quad.
+bool allClear(const Quad* quads, uint32_t count) {
+    for (uint32_t q = 0; q < count; ++q) {
+        const Quad& quad = quads[q];
+        if ((quad.bottomLeft.color.a | quad.bottomRight.color.a | quad.topLeft.color.a |
+             quad.topRight.color.a) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool RenderQueue::cull() {
     cullStack_.clear();
     Rect visible = cullRect_;
@@ -149,12 +167,18 @@ bool RenderQueue::cull() {
                     quadsBounds(quads_.data() + command.firstQuad, command.quadCount);
                 command.area = bounds.size.width * bounds.size.height;  // for batching
                 const bool drawsPixels = coversAPixelCentre(bounds);
+                const bool inStencil =
+                    std::any_of(cullStack_.begin(), cullStack_.end(),
+                                [](const CullLevel& level) { return level.inStencil; });
                 if (!cullStack_.empty() && cullStack_.back().inStencil && drawsPixels) {
                     CullLevel& level = cullStack_.back();
                     level.stencil = level.hasStencil ? level.stencil.unionWithRect(bounds) : bounds;
                     level.hasStencil = true;
                 }
-                if (none || !drawsPixels || !visible.intersectsRect(bounds)) {
+                // A stencil's quads count whatever their colour.
+                const bool clear =
+                    !inStencil && allClear(quads_.data() + command.firstQuad, command.quadCount);
+                if (none || !drawsPixels || clear || !visible.intersectsRect(bounds)) {
                     continue;
                 }
                 command.shownBounds = visible.intersectionWithRect(bounds);
@@ -284,7 +308,13 @@ void RenderQueue::appendSteps() {
 
 void RenderQueue::appendStepsOnce() {
     uint32_t rectangularGroups = 0;
-    for (size_t at = 0; at < drawOrder_.size(); ++at) {
+    size_t first = 0;
+    backdrop_.reset();
+    if (!drawOrder_.empty() && paintsTheWholeView(commands_[drawOrder_[0]])) {
+        backdrop_ = quads_[commands_[drawOrder_[0]].firstQuad].bottomLeft.color;
+        first = 1;
+    }
+    for (size_t at = first; at < drawOrder_.size(); ++at) {
         const RenderCommand& command = commands_[drawOrder_[at]];
         RenderStep step;
         step.clip = command.clip;
@@ -317,6 +347,21 @@ void RenderQueue::appendStepsOnce() {
     }
     stats_.drawCalls -= rectangularGroups;
     stats_.vertices = stats_.quads * 4;
+    countTheBackdrop();
+}
+
+// The backdrop is drawn with the first Draw step (by the clear before it),
+// so that the steps' submissions still add up to the frame's.
+void RenderQueue::countTheBackdrop() {
+    if (!backdrop_) {
+        return;
+    }
+    for (RenderStep& step : steps_) {
+        if (step.type == RenderStep::Type::Draw) {
+            ++step.submissions;
+            return;
+        }
+    }
 }
 
 namespace {
@@ -363,6 +408,23 @@ void RenderQueue::markRectangularStencil(size_t at) {
     }
     RenderStep& step = steps_.back();
     step.rectangular = axisAlignedRect(quads_[stencil.firstQuad], step.rectangle);
+}
+
+// One solid quad of one opaque colour, drawn normally over all of the cull
+// rect: every pixel it covers becomes exactly its colour.
+bool RenderQueue::paintsTheWholeView(const RenderCommand& command) const {
+    if (!culling_ || command.type != RenderCommand::Type::Quads || command.quadCount != 1 ||
+        command.material.texture != nullptr || command.material.blend != BlendMode::Normal) {
+        return false;
+    }
+    const Quad& quad = quads_[command.firstQuad];
+    const Color4B color = quad.bottomLeft.color;
+    const auto same = [color](const Vertex& vertex) { return vertex.color == color; };
+    Rect covered;
+    return color.a == 255 && same(quad.bottomRight) && same(quad.topLeft) && same(quad.topRight) &&
+           axisAlignedRect(quad, covered) && covered.getMinX() <= cullRect_.getMinX() &&
+           covered.getMinY() <= cullRect_.getMinY() && covered.getMaxX() >= cullRect_.getMaxX() &&
+           covered.getMaxY() >= cullRect_.getMaxY();
 }
 
 void RenderQueue::appendDraw(const RenderCommand& command) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -88,10 +89,12 @@ struct RenderStep {
     BlendMode blend = BlendMode::Normal;                        // Draw
     uint32_t textureCount = 0;                                  // Draw: at least 1
     std::array<const Texture2D*, kMaxStepTextures> textures{};  // Draw: null = solid
-    float area = 0;             // Draw: design points² its quads' bounds cover, summed
-    uint32_t firstQuad = 0;     // Draw: into getQuads()
-    uint32_t quadCount = 0;     // Draw
-    uint32_t submissions = 0;   // Draw: the quad commands it draws, in drawing order
+    float area = 0;          // Draw: design points² its quads' bounds cover, summed
+    uint32_t firstQuad = 0;  // Draw: into getQuads()
+    uint32_t quadCount = 0;  // Draw
+    // Draw: the quad commands it draws, in drawing order (the first Draw step
+    // also the backdrop's, which the clear before it draws).
+    uint32_t submissions = 0;
     ClipOptions clip;           // clip steps
     uint32_t depth = 0;         // clip steps: 1 for an outermost group
     uint32_t matchingStep = 0;  // EndClip and BeginContent: index of the group's BeginStencil
@@ -134,8 +137,11 @@ struct FrameStats {
 // more than the draw calls it saves; render_bench), unless that would give
 // the frame more than kMostDrawCalls steps: then the budget is widened until
 // they fit (no frame costs more calls than that for the sake of filling
-// less). Every renderer draws from the same steps, so the headless counts
-// equal the real ones.
+// less). A frame whose first draw paints the whole view with one opaque
+// colour (a screen's ground) starts from that colour instead (getBackdrop):
+// the renderer clears to it, which it does anyway, and the draw is no step.
+// Every renderer draws from the same steps, so the headless counts equal
+// the real ones.
 //
 // The queue keeps its storage between frames (clear() keeps capacity), so a
 // steady frame allocates nothing. Owned by the Director; main thread only.
@@ -160,10 +166,12 @@ class RenderQueue {
     // wholly outside `rect` (design points), or outside the stencil's quads of
     // a clipping group it is the content of (an inverted group hides only
     // inside them, so it culls nothing; a stencil with no area shows nothing
-    // of its content); then every clipping group with no content left, which
-    // would draw nothing. With the view's pixels per point, quads that cover
-    // no pixel centre are left out too (GL draws a pixel only where its centre
-    // is covered). Kept across clear(); unset, nothing is culled.
+    // of its content), and every one whose corners all have alpha 0 (outside
+    // a stencil: a transparent layer changes no pixel); then every clipping
+    // group with no content left, which would draw nothing. With the view's
+    // pixels per point, quads that cover no pixel centre are left out too (GL
+    // draws a pixel only where its centre is covered). Kept across clear();
+    // unset, nothing is culled.
     void setCullRect(const Rect& rect, Vec2 pixelsPerPoint = {}) {
         cullRect_ = rect;
         pixelsPerPoint_ = pixelsPerPoint;
@@ -195,6 +203,11 @@ class RenderQueue {
     // Indices into getCommands(), in the order they are drawn.
     const std::vector<uint32_t>& getDrawOrder() const { return drawOrder_; }
     const std::vector<RenderStep>& getSteps() const { return steps_; }
+    // The colour the frame starts from, when its first draw is one solid
+    // quad of one opaque colour, drawn normally, covering the whole cull
+    // rect: that draw is left out of the steps, and a renderer clears to
+    // the colour instead (the same pixels). Unset otherwise, or unculled.
+    [[nodiscard]] const std::optional<Color4B>& getBackdrop() const { return backdrop_; }
     const std::vector<Quad>& getQuads() const { return sorted_ ? sortedQuads_ : quads_; }
     // Per quad of getQuads(): the slot of its draw step's textures it samples.
     [[nodiscard]] const std::vector<uint8_t>& getQuadSlots() const { return slots_; }
@@ -230,6 +243,8 @@ class RenderQueue {
     // Marks the group beginning at drawOrder_[at] (its BeginStencil is the
     // last step) rectangular if its stencil is one rectangle drawn whole.
     void markRectangularStencil(size_t at);
+    [[nodiscard]] bool paintsTheWholeView(const RenderCommand& command) const;
+    void countTheBackdrop();
     void appendDraw(const RenderCommand& command);
     // The slot of `texture` in the last step (which grows by `area`), added
     // if there is room; -1 when the step cannot take it.
@@ -251,6 +266,7 @@ class RenderQueue {
     std::vector<Quad> sortedQuads_;
     bool sorted_ = false;
     std::vector<RenderStep> steps_;
+    std::optional<Color4B> backdrop_;
     std::vector<uint8_t> slots_;
     uint32_t maxStepTextures_ = kMaxStepTextures;
     float budgetWidening_ = 1;  // of kSharedStepBudget, this frame

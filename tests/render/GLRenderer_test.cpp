@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "GLRenderTest.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/LayerColor.h"
@@ -254,6 +257,72 @@ TEST_F(GLRendererTest, ASquareBetweenPixelCentresIsCulledAndOneAroundACentreDraw
     EXPECT_EQ(
         countIn(frame, {0, 0, float(kWidth), float(kHeight)}, [](Color4B c) { return c.r > 0; }),
         1);
+}
+
+bool sameBytes(const Image& a, const Image& b) {
+    return a.getDataSize() == b.getDataSize() &&
+           std::memcmp(a.getData(), b.getData(), a.getDataSize()) == 0;
+}
+
+// A screen's ground, one opaque colour over the whole view, is what every
+// pass clears to instead of a draw. Drawn as two halves (no quad covers the
+// view) it is an ordinary step: the frames must be the same byte for byte,
+// whole and after a partial redraw, at one pixel a point and at a scale
+// that puts the view's edges between pixels; the clear saves its call. A
+// transparent layer over everything is left out of both.
+TEST_F(GLRendererTest, AGroundOverTheWholeViewIsClearedToAndDrawsWhatItsQuadDraws) {
+    const auto texture = makeTexture(32, 32, [](int x, int y) {
+        return Color4B{uint8_t(x * 8), uint8_t(y * 8), 90, uint8_t(120 + x * 4)};
+    });
+    for (const float designWidth : {800.0f, 711.0f}) {
+        view->setDesignResolutionSize(designWidth, 1000, ResolutionPolicy::FixedWidth);
+        const Size design = view->getDesignResolutionSize();
+        struct Drawn {
+            Image whole;
+            Image partial;
+            uint32_t calls = 0;
+        };
+        const auto drawWithGround = [&](bool oneQuad) {
+            scene->removeAllChildren();
+            std::vector<RefPtr<LayerColor>> ground;
+            if (oneQuad) {
+                ground.push_back(
+                    LayerColor::create({102, 65, 32, 255}, design.width, design.height));
+            } else {
+                const float half = design.width / 2;
+                ground.push_back(LayerColor::create({102, 65, 32, 255}, half, design.height));
+                ground.push_back(LayerColor::create({102, 65, 32, 255}, half, design.height));
+                ground.back()->setPosition(half, 0);
+            }
+            for (const auto& layer : ground) {
+                scene->addChild(layer);
+            }
+            auto sprite = Sprite::createWithTexture(texture.get());
+            sprite->setScale(3.3f);
+            sprite->setPosition(200.4f, 300.7f);
+            scene->addChild(sprite);
+            scene->addChild(LayerColor::create({255, 255, 255, 0}, design.width, design.height));
+            renderer->invalidateFrame();
+            Drawn drawn;
+            drawn.whole = draw();
+            drawn.calls = renderer->getIssuedDrawCalls();
+            sprite->setPosition(420.2f, 610.9f);
+            for (const auto& layer : ground) {
+                layer->setColor({110, 70, 30});
+            }
+            drawn.partial = draw();
+            return drawn;
+        };
+        const Drawn cleared = drawWithGround(true);
+        EXPECT_TRUE(director()->getRenderQueue().getBackdrop().has_value()) << designWidth;
+        const Drawn stepped = drawWithGround(false);
+        EXPECT_FALSE(director()->getRenderQueue().getBackdrop().has_value()) << designWidth;
+        EXPECT_TRUE(sameBytes(cleared.whole, stepped.whole)) << designWidth;
+        EXPECT_TRUE(sameBytes(cleared.partial, stepped.partial)) << designWidth;
+        EXPECT_EQ(cleared.calls, 1u) << designWidth;
+        EXPECT_EQ(stepped.calls, 2u) << designWidth;
+        EXPECT_TRUE(colorNear(at(cleared.partial, 5, 5), {110, 70, 30, 255}, 0)) << designWidth;
+    }
 }
 
 // --- clipping ---------------------------------------------------------------------

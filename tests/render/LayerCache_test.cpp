@@ -244,13 +244,14 @@ const LayerCase kLayerCases[] = {
          turn(g);
      },
      false, false, false, false, false},
-    // Only the colour under it stays: a shorter layer is made.
+    // Only the colour under it stays, and it is the frame's backdrop, which
+    // the clear draws: no layer under is worth making.
     {"AGroundStepChanges", kPlain, true,
      [](Ground& g, GLRenderer&) {
          g.tiles->setColor({200, 255, 255});
          turn(g);
      },
-     false, true, true, false, false},
+     false, false, false, false, false},
     {"AGroundTextureIsRepainted", kPlain, true,
      [](Ground& g, GLRenderer&) {
          Image image;
@@ -258,7 +259,7 @@ const LayerCase kLayerCases[] = {
          g.tilesTexture->updateWithImage(image, {0, 0, 800, 1000});
          turn(g);
      },
-     false, true, true, false, false},
+     false, false, false, false, false},
     // A small change in the ground: drawn in part, the layer given back.
     {"TheGroundChangesInPart", kPlain, true,
      [](Ground& g, GLRenderer&) { g.clipped->setPositionX(g.clipped->getPositionX() + 5); }, true,

@@ -316,9 +316,10 @@ const PresentCase kPresentCases[] = {
     // Everything else (both clipping groups too) is the kept layer under it.
     {"TurningOverAStillGround", 400, 500, turnOverEverything, 1.0f, true},
     {"LandscapeTurningOverAStillGround", 640, 360, turnOverEverything, 1.0f, true},
-    // The squares and both clipping groups over it come from the layer over.
-    {"TurningUnderStillSquares", 400, 500, turnUnderTheSquares, 1.0f, true, true},
-    {"LandscapeTurningUnderStillSquares", 640, 360, turnUnderTheSquares, 1.0f, true, true},
+    // The squares and both clipping groups over it come from the layer over;
+    // under it is only the backdrop colour, which the clear draws (no layer).
+    {"TurningUnderStillSquares", 400, 500, turnUnderTheSquares, 1.0f, false, true},
+    {"LandscapeTurningUnderStillSquares", 640, 360, turnUnderTheSquares, 1.0f, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, WindowPresent, testing::ValuesIn(kPresentCases), CaseName{});

@@ -277,9 +277,10 @@ void GLRenderer::scissorTo(const PixelRect& pass) const {
 
 // Only the damage is redrawn, each rectangle in a pass of its own (passes
 // joined where they would cost more calls than the whole frame): scissored
-// to it, cleared (or the kept layer of the still steps under the changes
-// copied in), and every other step that reaches into it drawn again; the
-// rest of the kept frame stays as it was. A whole frame is one pass of all of it
+// to it, cleared (to the frame's backdrop, where its first draw is one; or
+// the kept layer of the still steps under the changes copied in), and every
+// other step that reaches into it drawn again; the rest of the kept frame
+// stays as it was. A whole frame is one pass of all of it
 // (a frame in the window must not spill beside its area). Only colour is
 // cleared: the depth buffer is never used, and each clipping group clears
 // its own stencil bit where it begins.
@@ -299,7 +300,7 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
         return;
     }
     const Size design = view->getDesignResolutionSize();
-    beginFrame(pixelsWide, pixelsHigh, design);
+    beginFrame(pixelsWide, pixelsHigh, design, queue.getBackdrop().value_or(getClearColor()));
     pixelsPerPoint_ = {float(pixelsWide) / design.width, float(pixelsHigh) / design.height};
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
@@ -511,7 +512,7 @@ PixelRect GLRenderer::toPixels(const Rect& rect) const {
     return pixels;
 }
 
-void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize) {
+void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize, Color4B clear) {
     glViewport(frameLeft_, frameBottom_, pixelsWide, pixelsHigh);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -519,7 +520,7 @@ void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize) {
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
-    const Color4B clear = getClearColor();
+    frameClear_ = clear;
     glClearColor(float(clear.r) / 255, float(clear.g) / 255, float(clear.b) / 255,
                  float(clear.a) / 255);
 

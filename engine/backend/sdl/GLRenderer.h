@@ -159,7 +159,8 @@ class GLRenderer : public Renderer {
                              std::string& error);
     void makeWhiteTexture();
     void uploadSlots(const RenderQueue& queue);
-    void beginFrame(int pixelsWide, int pixelsHigh, Size designSize);
+    // `clear` is what every pass clears to: the frame's backdrop, else the clear colour.
+    void beginFrame(int pixelsWide, int pixelsHigh, Size designSize, Color4B clear);
     void drawSteps(const RenderQueue& queue, const PixelRect* pass, size_t first, size_t end);
     void drawPass(const RenderQueue& queue, const PixelRect* pass);
     void planLayers(const RenderQueue& queue, const FrameDamage& damage);
@@ -222,6 +223,7 @@ class GLRenderer : public Renderer {
     Vec2 pixelsPerPoint_{1, 1};
     int pixelsWide_ = 0;  // of the last frame
     int pixelsHigh_ = 0;
+    Color4B frameClear_;  // what this frame's passes clear to
     // Where the frame's lower-left pixel lies in the framebuffer drawn into.
     int frameLeft_ = 0;
     int frameBottom_ = 0;

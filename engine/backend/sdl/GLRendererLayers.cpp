@@ -67,8 +67,7 @@ void GLRenderer::planUnder(const RenderQueue& queue, const FrameDamage& damage) 
     const uint32_t lead = damage.getStillLead();
     if (under_.submissions > 0) {
         const bool fits = under_.target.width() == pixelsWide_ &&
-                          under_.target.height() == pixelsHigh_ &&
-                          under_.background == getClearColor();
+                          under_.target.height() == pixelsHigh_ && under_.background == frameClear_;
         const size_t end = lead >= under_.submissions && fits
                                ? stillRunBoundary(queue, under_.submissions, true, false)
                                : kNoStep;
@@ -88,7 +87,7 @@ void GLRenderer::planUnder(const RenderQueue& queue, const FrameDamage& damage) 
         return;
     }
     const size_t end = stillRunBoundary(queue, lead, false, false);
-    if (end != kNoStep && drawLayer(under_, queue, 0, end, getClearColor())) {
+    if (end != kNoStep && drawLayer(under_, queue, 0, end, frameClear_)) {
         underEnd_ = end;
         layerUse_.underSteps = uint32_t(end);
         layerUse_.underMade = true;
@@ -216,7 +215,7 @@ bool GLRenderer::drawLayer(Layer& layer, const RenderQueue& queue, size_t first,
                  float(background.a) / 255);
     glClear(GL_COLOR_BUFFER_BIT);
     drawSteps(queue, nullptr, first, end);
-    const Color4B clear = getClearColor();
+    const Color4B clear = frameClear_;
     glClearColor(float(clear.r) / 255, float(clear.g) / 255, float(clear.b) / 255,
                  float(clear.a) / 255);
     frameLeft_ = frameLeft;

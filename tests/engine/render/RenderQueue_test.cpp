@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -393,6 +394,108 @@ TEST_F(RenderQueueCullTest, QuadsBetweenPixelCentresAreLeftOut) {
     queue.finish();
     EXPECT_EQ(drawnLefts(), (std::vector<float>{20.2f, 30.26f}));
     EXPECT_EQ(queue.getSteps().size(), 1u);
+}
+
+// A frame whose first draw is one opaque solid colour over the whole view
+// starts from that colour: the renderer clears to it and it is no step.
+// Anything else draws as before. The view is 0..100 both ways.
+TEST_F(RenderQueueCullTest, AnOpaqueGroundOverTheWholeViewBecomesTheBackdrop) {
+    constexpr Color4B kGround{102, 65, 32, 255};
+    struct Case {
+        const char* name;
+        Rect rect;
+        Look look;
+        Color4B color;
+        bool secondDraw;  // something else is drawn first
+        bool backdrop;
+    };
+    const Case cases[] = {
+        {"CoversTheView", {0, 0, 100, 100}, Look::Solid, kGround, false, true},
+        {"ReachesBeyondIt", {-20, -5, 300, 130}, Look::Solid, kGround, false, true},
+        {"OnePointShort", {0, 0, 99, 100}, Look::Solid, kGround, false, false},
+        {"Translucent", {0, 0, 100, 100}, Look::Solid, {102, 65, 32, 254}, false, false},
+        {"Textured", {0, 0, 100, 100}, Look::TextureA, kGround, false, false},
+        {"Additive", {0, 0, 100, 100}, Look::TextureAAdditive, kGround, false, false},
+        {"NotTheFirstDraw", {0, 0, 100, 100}, Look::Solid, kGround, true, false},
+    };
+    for (const Case& c : cases) {
+        queue.clear();
+        if (c.secondDraw) {
+            addAt(Look::TextureB, {10, 10, 10, 10});
+        }
+        Quad quad = rectQuad(AffineTransform::identity(), c.rect);
+        setQuadColor(quad, c.color);
+        Material material = materialOf(c.look);
+        if (c.look == Look::TextureAAdditive) {
+            material.texture = nullptr;
+        }
+        queue.addQuad(material, quad, nullptr);
+        addAt(Look::TextureB, {40, 40, 10, 10});
+        queue.finish();
+        const uint32_t steps = (c.secondDraw ? 1 : 0) + (c.backdrop ? 0 : 1) + 1;
+        EXPECT_EQ(queue.getBackdrop().has_value(), c.backdrop) << c.name;
+        EXPECT_EQ(queue.getStats().drawCalls, c.look == Look::Solid ? steps : 2u) << c.name;
+        if (c.backdrop) {
+            EXPECT_EQ(*queue.getBackdrop(), kGround) << c.name;
+            EXPECT_EQ(drawnLefts(), (std::vector<float>{40})) << c.name;
+        }
+    }
+    // A frame with several corner colours is a gradient, not one colour.
+    queue.clear();
+    Quad gradient = rectQuad(AffineTransform::identity(), {0, 0, 100, 100});
+    setQuadColor(gradient, kGround);
+    gradient.topRight.color = {0, 0, 0, 255};
+    queue.addQuad({}, gradient, nullptr);
+    queue.finish();
+    EXPECT_FALSE(queue.getBackdrop().has_value());
+    EXPECT_EQ(queue.getStats().drawCalls, 1u);
+}
+
+// A layer whose every corner is transparent changes no pixel (under either
+// blend): it is left out, and the draws around it join. In a stencil its
+// quads still count, whatever their colour.
+TEST_F(RenderQueueCullTest, TransparentQuadsAreLeftOutExceptInAStencil) {
+    struct Case {
+        const char* name;
+        Look look;
+        std::array<uint8_t, 4> alphas;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"SolidClear", Look::Solid, {0, 0, 0, 0}, false},
+        {"TexturedClear", Look::TextureB, {0, 0, 0, 0}, false},
+        {"AdditiveClear", Look::TextureAAdditive, {0, 0, 0, 0}, false},
+        {"OneCornerShows", Look::Solid, {0, 0, 0, 1}, true},
+        {"Opaque", Look::Solid, {255, 255, 255, 255}, true},
+    };
+    for (const Case& c : cases) {
+        queue.clear();
+        addAt(Look::TextureA, {10, 10, 10, 10});
+        Quad quad = rectQuad(AffineTransform::identity(), {20, 20, 50, 50});
+        quad.bottomRight.texCoords.x = 20;
+        quad.bottomLeft.color.a = c.alphas[0];
+        quad.bottomRight.color.a = c.alphas[1];
+        quad.topLeft.color.a = c.alphas[2];
+        quad.topRight.color.a = c.alphas[3];
+        queue.addQuad(materialOf(c.look), quad, nullptr);
+        addAt(Look::TextureA, {80, 80, 10, 10});
+        queue.finish();
+        EXPECT_EQ(drawnLefts(),
+                  c.drawn ? (std::vector<float>{10, 20, 80}) : (std::vector<float>{10, 80}))
+            << c.name;
+        EXPECT_EQ(queue.getStats().drawCalls, c.drawn && c.look != Look::TextureB ? 3u : 1u)
+            << c.name;
+    }
+    queue.clear();
+    queue.beginClip({1.0f, false}, nullptr);
+    Quad stencil = rectQuad(AffineTransform::identity(), {20, 20, 50, 50});
+    setQuadColor(stencil, {255, 255, 255, 0});
+    queue.addQuad({}, stencil, nullptr);
+    queue.beginClipContent();
+    addAt(Look::TextureB, {30, 30, 10, 10});
+    queue.endClip();
+    queue.finish();
+    EXPECT_EQ(queue.getStats().quads, 2u) << "the transparent stencil and its content";
 }
 
 // Large quads of two sheets in turn: each would start a step of its own,

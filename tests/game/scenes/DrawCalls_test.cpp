@@ -25,10 +25,11 @@ constexpr uint32_t kMostOnTypicalScreens = 12;
 // Each clipping group costs three calls (its stencil, its content, and the
 // batch it interrupts): every shine sweep (coin counter, hint button, bee
 // stages) and each tile of a hint being revealed; a scroll view's rectangle
-// two (its stencil is a scissor rectangle); and a
-// step of several sheets may cover only so much of the screen (RenderQueue),
-// so the game's full-screen ground and board take steps of their own.
-// Screens with several of these are held to the general budget.
+// two (its stencil is a scissor rectangle); and a step of several sheets
+// may cover only so much of the screen (RenderQueue), so the ground tile and
+// the large rows take steps of their own. Screens with several of these are
+// held to the general budget. The ground colour is the frame's backdrop (no
+// call), and the transparent board and tray layers draw nothing.
 
 class DrawCallTest;
 
@@ -38,6 +39,9 @@ struct DrawCallCase {
     // every frame from the start of this on count.
     std::function<void(DrawCallTest&)> play;
     bool typical;  // held to the tighter budget
+    // The most calls a frame of this screen takes now: one more fails (a
+    // change that adds calls raises it, and says why).
+    uint32_t most;
     // A player who has not finished the first puzzle's tutorial.
     bool newPlayer = false;
 };
@@ -104,7 +108,8 @@ TEST_P(DrawCallTest, EveryFrameStaysWithinTheScreensBudget) {
     GetParam().play(*this);
     const uint32_t most = driver->renderer().getTotals().mostDrawCalls;
     RecordProperty("mostDrawCalls", int(most));
-    EXPECT_LE(most, GetParam().typical ? kMostOnTypicalScreens : kMostOnAnyScreen);
+    EXPECT_LE(most, GetParam().most);
+    EXPECT_LE(GetParam().most, GetParam().typical ? kMostOnTypicalScreens : kMostOnAnyScreen);
     EXPECT_GT(driver->renderer().getTotals().frames, 0U);
 }
 
@@ -112,30 +117,33 @@ TEST_F(DrawCallTest, TheSplashAndItsHandOverStayWithinTheBudget) {
     launch();
     const uint32_t most = driver->renderer().getTotals().mostDrawCalls;
     RecordProperty("mostDrawCalls", int(most));
-    EXPECT_LE(most, kMostOnAnyScreen);
+    EXPECT_LE(most, 2U);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Journey, DrawCallTest,
     testing::Values(
         DrawCallCase{"Consent",
-                     [](DrawCallTest& screen) { screen.open(createConsentScreen(false)); }, true},
+                     [](DrawCallTest& screen) { screen.open(createConsentScreen(false)); }, true,
+                     3},
         DrawCallCase{"Language", [](DrawCallTest& screen) { screen.open(createLanguageScreen()); },
-                     true},
-        DrawCallCase{"Home", [](DrawCallTest& screen) { screen.open(createHomeScreen()); }, true},
+                     true, 3},
+        DrawCallCase{"Home", [](DrawCallTest& screen) { screen.open(createHomeScreen()); }, true,
+                     4},
         DrawCallCase{"Levels", [](DrawCallTest& screen) { screen.open(createLevelsScreen()); },
-                     true},
+                     true, 10},
         DrawCallCase{"Stages", [](DrawCallTest& screen) { screen.open(createStagesScreen(0)); },
-                     false},
+                     false, 14},
         DrawCallCase{"Challenges",
-                     [](DrawCallTest& screen) { screen.open(createChallengesScreen()); }, false},
-        DrawCallCase{"Game", [](DrawCallTest& screen) { screen.openGame(); }, false},
+                     [](DrawCallTest& screen) { screen.open(createChallengesScreen()); }, false,
+                     18},
+        DrawCallCase{"Game", [](DrawCallTest& screen) { screen.openGame(); }, true, 11},
         DrawCallCase{"GameWithAHint",
                      [](DrawCallTest& screen) {
                          screen.openGame();
                          screen.tapHint();
                      },
-                     false},
+                     false, 17},
         // The first stage's tutorial reveals a whole piece, its rows one after another.
         DrawCallCase{"TutorialHint",
                      [](DrawCallTest& screen) {
@@ -145,39 +153,39 @@ INSTANTIATE_TEST_SUITE_P(
                              "expect tutorial_ok 3\nwait 1\ntap tutorial_ok\n"
                              "expect tutorial_hint 3\nwait 1\ntap tutorial_hint\nwait 3");
                      },
-                     false, true},
+                     false, 19, true},
         DrawCallCase{"GameWhileDragging",
                      [](DrawCallTest& screen) {
                          screen.openGame();
                          screen.dragPieces(2);
                      },
-                     false},
+                     true, 11},
         DrawCallCase{"StageCompleteWithCoinsAndStars",
                      [](DrawCallTest& screen) {
                          screen.open(createStageCompleteScreen(stageOfFirstLevel(4, 6)), 6);
                      },
-                     false},
+                     true, 11},
         DrawCallCase{"LevelComplete",
                      [](DrawCallTest& screen) { screen.open(createLevelCompleteScreen(0), 6); },
-                     false},
+                     true, 10},
         DrawCallCase{"SlideMenuOpen",
                      [](DrawCallTest& screen) {
                          screen.open(createLevelsScreen(), 1);
                          screen.tapNav("menu");
                      },
-                     false},
+                     false, 14},
         DrawCallCase{"SaveProgressPopup",
                      [](DrawCallTest& screen) {
                          screen.open(createHomeScreen());
                          screen.tapAndWatch("save_progress");
                      },
-                     false},
+                     true, 8},
         DrawCallCase{"LeavePopup",
                      [](DrawCallTest& screen) {
                          screen.open(createHomeScreen());
                          screen.backAndWatch();
                      },
-                     false}),
+                     true, 7}),
     [](const testing::TestParamInfo<DrawCallCase>& param) {
         return std::string(param.param.name);
     });
