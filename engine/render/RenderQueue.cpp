@@ -347,6 +347,7 @@ void RenderQueue::appendStepsOnce() {
     }
     stats_.drawCalls -= rectangularGroups;
     stats_.vertices = stats_.quads * 4;
+    joinStepsOfTheSameTextures();
     countTheBackdrop();
 }
 
@@ -362,6 +363,66 @@ void RenderQueue::countTheBackdrop() {
             return;
         }
     }
+}
+
+namespace {
+
+// The slot of `texture` in the step's textures, or -1.
+int slotOf(const RenderStep& step, const Texture2D* texture) {
+    for (uint32_t i = 0; i < step.textureCount; ++i) {
+        if (step.textures[i] == texture) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+bool sameTextures(const RenderStep& a, const RenderStep& b) {
+    if (a.textureCount != b.textureCount) {
+        return false;
+    }
+    for (uint32_t i = 0; i < b.textureCount; ++i) {
+        if (slotOf(a, b.textures[i]) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// The budget splits a run of draws where the step would cover too much, but
+// the next step can come to sample the same textures again (rows of a list:
+// their pictures and their labels): then the split saves no texture read,
+// since both steps read every one of those textures for every fragment.
+// Such neighbours become one step, which reads exactly what the two did.
+void RenderQueue::joinStepsOfTheSameTextures() {
+    stepIndex_.resize(steps_.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        RenderStep& step = steps_[i];
+        if (kept > 0 && step.type == RenderStep::Type::Draw) {
+            RenderStep& last = steps_[kept - 1];
+            if (last.type == RenderStep::Type::Draw && last.blend == step.blend &&
+                last.firstQuad + last.quadCount == step.firstQuad && sameTextures(last, step)) {
+                for (uint32_t q = step.firstQuad; q < step.firstQuad + step.quadCount; ++q) {
+                    slots_[q] = uint8_t(slotOf(last, step.textures[slots_[q]]));
+                }
+                last.quadCount += step.quadCount;
+                last.submissions += step.submissions;
+                last.area += step.area;
+                --stats_.drawCalls;
+                stepIndex_[i] = uint32_t(kept - 1);
+                continue;
+            }
+        }
+        if (step.type == RenderStep::Type::BeginContent || step.type == RenderStep::Type::EndClip) {
+            step.matchingStep = stepIndex_[step.matchingStep];
+        }
+        stepIndex_[i] = uint32_t(kept);
+        steps_[kept++] = step;
+    }
+    steps_.resize(kept);
 }
 
 namespace {

@@ -137,11 +137,11 @@ struct FrameStats {
 // more than the draw calls it saves; render_bench), unless that would give
 // the frame more than kMostDrawCalls steps: then the budget is widened until
 // they fit (no frame costs more calls than that for the sake of filling
-// less). A frame whose first draw paints the whole view with one opaque
-// colour (a screen's ground) starts from that colour instead (getBackdrop):
-// the renderer clears to it, which it does anyway, and the draw is no step.
-// Every renderer draws from the same steps, so the headless counts equal
-// the real ones.
+// less). Neighbouring steps that sample the same textures are one step (a
+// split there saves no texture read). A frame whose first draw paints the whole view with one
+// opaque colour (a screen's ground) starts from that colour instead (getBackdrop): the renderer
+// clears to it, which it does anyway, and the draw is no step. Every renderer draws from the same
+// steps, so the headless counts equal the real ones.
 //
 // The queue keeps its storage between frames (clear() keeps capacity), so a
 // steady frame allocates nothing. Owned by the Director; main thread only.
@@ -243,6 +243,7 @@ class RenderQueue {
     // Marks the group beginning at drawOrder_[at] (its BeginStencil is the
     // last step) rectangular if its stencil is one rectangle drawn whole.
     void markRectangularStencil(size_t at);
+    void joinStepsOfTheSameTextures();
     [[nodiscard]] bool paintsTheWholeView(const RenderCommand& command) const;
     void countTheBackdrop();
     void appendDraw(const RenderCommand& command);
@@ -272,6 +273,7 @@ class RenderQueue {
     float budgetWidening_ = 1;  // of kSharedStepBudget, this frame
     bool rectangleClips_ = true;
     std::vector<uint32_t> stepClipStack_;
+    std::vector<uint32_t> stepIndex_;  // old step index to kept one, while joining
     FrameStats stats_;
 };
 

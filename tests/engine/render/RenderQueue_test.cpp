@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -498,10 +499,84 @@ TEST_F(RenderQueueCullTest, TransparentQuadsAreLeftOutExceptInAStencil) {
     EXPECT_EQ(queue.getStats().quads, 2u) << "the transparent stencil and its content";
 }
 
-// Large quads of two sheets in turn: each would start a step of its own,
+// The budget (2,500 points² for two textures here) splits a run of rows and
+// their labels; where the next step samples the same textures again, in any
+// order, it reads nothing the first did not, so the two are one step. Other
+// textures, a blend change or a clipping group between keep them apart.
+TEST_F(RenderQueueCullTest, StepsOfTheSameTexturesJoinWhereTheBudgetSplitThem) {
+    struct Draw {
+        Look look;
+        float width;  // × 50 points high; 10 × 10 for a label
+    };
+    constexpr Draw kRow{Look::TextureA, 30};  // 1,500 points²
+    constexpr Draw kLabel{Look::TextureB, 0};
+    struct Case {
+        const char* name;
+        std::vector<Draw> draws;
+        int clipAfter;  // a clipping group after this draw, -1 for none
+        uint32_t drawCalls;
+    };
+    const Case cases[] = {
+        {"RowsAndLabels", {kRow, kLabel, kRow, kLabel, kRow, kLabel, kRow, kLabel}, -1, 1},
+        {"TheSameTexturesInAnotherOrder",
+         {kRow, kLabel, {Look::TextureB, 20}, {Look::TextureA, 28}},
+         -1,
+         1},
+        {"AnotherTexture", {kRow, kLabel, kRow, {Look::TextureC, 0}}, -1, 2},
+        {"LargeQuadsOfOneTextureEach", {{Look::TextureA, 60}, {Look::TextureB, 60}}, -1, 2},
+        {"ABlendChangeBetween", {kRow, kLabel, {Look::TextureAAdditive, 0}, kRow, kLabel}, -1, 3},
+        {"AClippingGroupBetween", {kRow, kLabel, kRow, kLabel}, 1, 4},
+        {"JoinedBeforeAClippingGroup", {kRow, kLabel, kRow, kLabel}, 3, 3},
+    };
+    for (const Case& c : cases) {
+        queue.clear();
+        std::map<float, Look> lookAt;  // by the quad's left
+        const auto draw = [&](Look look, const Rect& rect) {
+            addAt(look, rect);
+            lookAt[rect.getMinX()] = look;
+        };
+        for (size_t i = 0; i < c.draws.size(); ++i) {
+            const float left = float(i) + 0.5f;
+            const float width = c.draws[i].width;
+            draw(c.draws[i].look, width > 0 ? Rect(left, 0, width, 50) : Rect(left, 60, 10, 10));
+            if (int(i) == c.clipAfter) {
+                queue.beginClip({0.5f, false}, nullptr);
+                draw(Look::TextureA, {90.5f, 90, 5, 5});
+                queue.beginClipContent();
+                draw(Look::TextureB, {91.5f, 90, 5, 5});
+                queue.endClip();
+            }
+        }
+        queue.finish();
+        EXPECT_EQ(queue.getStats().drawCalls, c.drawCalls) << c.name;
+        // Every quad's slot still names its own texture and blend, a group's
+        // steps still name where it begins, and the steps count every draw.
+        const std::vector<RenderStep>& steps = queue.getSteps();
+        uint32_t submissions = 0;
+        for (const RenderStep& step : steps) {
+            submissions += step.submissions;
+            if (step.type == RenderStep::Type::BeginContent ||
+                step.type == RenderStep::Type::EndClip) {
+                ASSERT_LT(step.matchingStep, steps.size()) << c.name;
+                EXPECT_EQ(steps[step.matchingStep].type, RenderStep::Type::BeginStencil) << c.name;
+            }
+            for (uint32_t q = step.firstQuad; q < step.firstQuad + step.quadCount; ++q) {
+                const float left = queue.getQuads()[q].bottomRight.texCoords.x;
+                const Material wanted = materialOf(lookAt.at(left));
+                EXPECT_EQ(step.textures[queue.getQuadSlots()[q]], wanted.texture)
+                    << c.name << " " << left;
+                EXPECT_EQ(step.blend, wanted.blend) << c.name;
+            }
+        }
+        EXPECT_EQ(submissions, lookAt.size()) << c.name;
+    }
+}
+
+// Large quads of three sheets in turn: each would start a step of its own,
 // which the budget allows up to kMostDrawCalls steps; past that the budget
-// is widened, as little as makes the frame fit. A blend change still
-// splits, whatever the count.
+// is widened, as little as makes the frame fit. (Neighbouring steps of two
+// sheets each never sample the same pair, so they stay apart.) A blend
+// change still splits, whatever the count.
 TEST_F(RenderQueueCullTest, TheBudgetWidensOnlyForAFrameOfTooManySteps) {
     struct Case {
         int quads;
@@ -512,15 +587,18 @@ TEST_F(RenderQueueCullTest, TheBudgetWidensOnlyForAFrameOfTooManySteps) {
         {int(RenderQueue::kMostDrawCalls), false, RenderQueue::kMostDrawCalls},
         {int(RenderQueue::kMostDrawCalls) + 1, false, 11},  // 4 times: two quads a step
         {40, false, 20},
-        {80, false, 8},   // 16 times: eleven a step
+        {80, false, 1},   // 16 times: five a step, each of all three sheets, so one
         {600, false, 1},  // no budget
         {40, true, 40},
     };
+    const Look sheets[] = {Look::TextureA, Look::TextureB, Look::TextureC};
     for (const Case& c : cases) {
         queue.clear();
         for (int i = 0; i < c.quads; ++i) {
-            const Look other = c.blendsInTurn ? Look::TextureAAdditive : Look::TextureB;
-            addAt(i % 2 == 0 ? Look::TextureA : other, {10, 10, 60, 60});  // 3,600 points²
+            const Look look = c.blendsInTurn
+                                  ? (i % 2 == 0 ? Look::TextureA : Look::TextureAAdditive)
+                                  : sheets[i % 3];
+            addAt(look, {10, 10, 60, 60});  // 3,600 points²
         }
         queue.finish();
         EXPECT_EQ(queue.getStats().drawCalls, c.drawCalls) << c.quads << " quads";

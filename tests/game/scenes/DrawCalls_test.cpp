@@ -131,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCallCase{"Home", [](DrawCallTest& screen) { screen.open(createHomeScreen()); }, true,
                      4},
         DrawCallCase{"Levels", [](DrawCallTest& screen) { screen.open(createLevelsScreen()); },
-                     true, 10},
+                     true, 7},
         DrawCallCase{"Stages", [](DrawCallTest& screen) { screen.open(createStagesScreen(0)); },
-                     false, 14},
+                     false, 13},
         DrawCallCase{"Challenges",
                      [](DrawCallTest& screen) { screen.open(createChallengesScreen()); }, false,
                      18},
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                          screen.open(createLevelsScreen(), 1);
                          screen.tapNav("menu");
                      },
-                     false, 14},
+                     true, 11},
         DrawCallCase{"SaveProgressPopup",
                      [](DrawCallTest& screen) {
                          screen.open(createHomeScreen());
