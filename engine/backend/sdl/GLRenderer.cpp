@@ -290,6 +290,7 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
     const int pixelsWide = int(std::lround(frame.width));
     const int pixelsHigh = int(std::lround(frame.height));
     issuedDrawCalls_ = 0;
+    issuedQuads_ = 0;
     currentFrameStats().issuedDrawCalls = 0;
     const FrameDamage& damage = getDamage();
     if (damage.getRects().empty()) {
@@ -382,7 +383,7 @@ void GLRenderer::uploadSlots(const RenderQueue& queue) {
 }
 
 // The steps [first, end) (which begin and end outside every clipping group),
-// or (with a pass) those of them whose quads reach into it; clip steps
+// or (with a pass) what of those whose quads reach into it does; clip steps
 // always, so that the stencil of each group is right inside the pass.
 void GLRenderer::drawSteps(const RenderQueue& queue, const PixelRect* pass, size_t first,
                            size_t end) {
@@ -393,8 +394,13 @@ void GLRenderer::drawSteps(const RenderQueue& queue, const PixelRect* pass, size
         const RenderStep& step = steps[i];
         switch (step.type) {
             case RenderStep::Type::Draw:
-                if ((pass == nullptr || stepPixels_[i].overlaps(*pass)) && !inScissoredStencil()) {
+                if (inScissoredStencil()) {
+                    break;
+                }
+                if (pass == nullptr) {
                     drawQuads(step);
+                } else if (stepPixels_[i].overlaps(*pass)) {
+                    drawStepInPass(queue, step);
                 }
                 break;
             case RenderStep::Type::BeginStencil:
@@ -455,7 +461,8 @@ void GLRenderer::planPasses(const RenderQueue& queue, const FrameDamage& damage)
         }
         return calls;
     };
-    while (passes_.size() > 1 && callsOfPasses() > wholeFrameCalls) {
+    uint32_t passCalls = callsOfPasses();
+    while (passes_.size() > 1 && passCalls > wholeFrameCalls) {
         size_t bestI = 0;
         size_t bestJ = 1;
         int64_t bestGrowth = std::numeric_limits<int64_t>::max();
@@ -472,13 +479,55 @@ void GLRenderer::planPasses(const RenderQueue& queue, const FrameDamage& damage)
         }
         passes_[bestI] = unionOf(passes_[bestI], passes_[bestJ]);
         passes_.erase(passes_.begin() + std::ptrdiff_t(bestJ));
+        passCalls = callsOfPasses();
     }
+    spareCalls_ = wholeFrameCalls > passCalls ? wholeFrameCalls - passCalls : 0;
 }
 
-// The pixels each draw step can touch.
+// The step's quads that reach into the pass. From several sheets, they go
+// in one call per run of one sheet, with one-sheet programs (a solid run
+// with the solid one), where the calls that adds are spare; else in one call
+// of the step's program from the first to the last. Quads between that do not
+// reach the pass draw no pixel in it, so any program may draw them.
+void GLRenderer::drawStepInPass(const RenderQueue& queue, const RenderStep& step) {
+    const uint8_t* slots = step.textureCount > 1 ? &queue.getQuadSlots()[step.firstQuad] : nullptr;
+    findPassRuns(&quadPixels_[step.firstQuad], slots, step.quadCount, pass_, passRuns_);
+    if (passRuns_.empty()) {
+        return;
+    }
+    RenderStep part = step;
+    if (slots != nullptr) {
+        uint32_t runCalls = 0;
+        for (const PassRun& run : passRuns_) {
+            part.quadCount = run.count;
+            runCalls += callsOf(part);
+        }
+        const uint32_t stepCalls = callsOf(step);
+        if (runCalls <= stepCalls + spareCalls_) {
+            spareCalls_ -= runCalls > stepCalls ? runCalls - stepCalls : 0;
+            part.textureCount = 1;
+            for (const PassRun& run : passRuns_) {
+                part.textures[0] = step.textures[run.slot];
+                part.firstQuad = step.firstQuad + run.first;
+                part.quadCount = run.count;
+                drawQuads(part);
+            }
+            return;
+        }
+    }
+    part.firstQuad = step.firstQuad + passRuns_.front().first;
+    part.quadCount = passRuns_.back().first + passRuns_.back().count - passRuns_.front().first;
+    drawQuads(part);
+}
+
+// The pixels each draw step, and each quad, can touch.
 void GLRenderer::measureSteps(const RenderQueue& queue) {
     const std::vector<Quad>& quads = queue.getQuads();
     const std::vector<RenderStep>& steps = queue.getSteps();
+    quadPixels_.resize(quads.size());
+    for (size_t i = 0; i < quads.size(); ++i) {
+        quadPixels_[i] = toPixels(quadsBounds(&quads[i], 1));
+    }
     stepPixels_.resize(steps.size());
     for (size_t i = 0; i < steps.size(); ++i) {
         const RenderStep& step = steps[i];
@@ -578,6 +627,7 @@ void GLRenderer::drawQuads(const RenderStep& step) {
         GLProgram::pointQuadAttributesAt(size_t(first) * sizeof(Quad));
         glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
         ++issuedDrawCalls_;
+        issuedQuads_ += count;
         done += count;
     }
 }

@@ -10,6 +10,7 @@
 
 #include "engine/backend/sdl/GLFrameTarget.h"
 #include "engine/backend/sdl/GLProgram.h"
+#include "engine/backend/sdl/PassRuns.h"
 #include "engine/backend/sdl/PixelRect.h"
 #include "engine/render/Renderer.h"
 
@@ -43,6 +44,12 @@ namespace engine {
 // last steps likewise (what lies over the animation), drawn onto a
 // transparent layer and composited where they have pixels. A layer is given
 // back as soon as its steps change (GLRendererLayers.cpp).
+//
+// A pass of a partial frame draws, of each step that reaches into it, only
+// the quads from the first that reaches it to the last; those of a step of
+// several sheets go sheet by sheet with one-sheet programs where the frame's
+// calls stay within those of a whole frame (a several-sheet program reads
+// every one of its sheets for every fragment, on llvmpipe), else in one call.
 //
 // Only a stencil's draws with an alpha threshold use programs that can
 // discard fragments: a software rasterizer (llvmpipe) gives every fragment
@@ -89,6 +96,8 @@ class GLRenderer : public Renderer {
     // glDrawElements calls of the last frame, stencil draws and splits
     // included (the base's frame stats count the queue's batches).
     uint32_t getIssuedDrawCalls() const { return issuedDrawCalls_; }
+    // The quads those calls drew.
+    [[nodiscard]] uint32_t getIssuedQuads() const { return issuedQuads_; }
 
     [[nodiscard]] uint32_t getMaxStepTextures() const override { return maxStepTextures_; }
 
@@ -180,6 +189,7 @@ class GLRenderer : public Renderer {
     void planPasses(const RenderQueue& queue, const FrameDamage& damage);
     [[nodiscard]] PixelRect toPixels(const Rect& rect) const;
     void drawQuads(const RenderStep& step);
+    void drawStepInPass(const RenderQueue& queue, const RenderStep& step);
     ProgramState& programFor(const RenderStep& step);
     void useProgram(ProgramState& program);
     void setAlphaThreshold(float threshold);
@@ -220,6 +230,7 @@ class GLRenderer : public Renderer {
     bool passScissored_ = false;  // a partial redraw's pass: the scissor is on
     std::unordered_set<GLuint> liveTextures_;
     uint32_t issuedDrawCalls_ = 0;
+    uint32_t issuedQuads_ = 0;
     Vec2 pixelsPerPoint_{1, 1};
     int pixelsWide_ = 0;  // of the last frame
     int pixelsHigh_ = 0;
@@ -228,6 +239,7 @@ class GLRenderer : public Renderer {
     int frameLeft_ = 0;
     int frameBottom_ = 0;
     std::vector<PixelRect> stepPixels_;  // per step of the frame, when redrawing part of it
+    std::vector<PixelRect> quadPixels_;  // per quad of the frame, the same
     std::vector<PixelRect> passes_;      // what a partial frame redraws, one pass each
     Layer under_;
     Layer over_;
@@ -236,6 +248,10 @@ class GLRenderer : public Renderer {
     std::vector<Quad> layerQuads_;
     LayerUse layerUse_;
     GLuint layerBuffer_ = 0;  // the quad a layer is copied with
+    // Calls the passes may add, sheet by sheet, before the frame issues more
+    // than a whole one would.
+    uint32_t spareCalls_ = 0;
+    std::vector<PassRun> passRuns_;  // of the step being drawn in a pass
     // Frame pixels drawn since the window was last presented (all of them
     // when unshownAll_).
     std::vector<PixelRect> unshown_;
