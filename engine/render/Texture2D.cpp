@@ -46,12 +46,19 @@ void Texture2D::updateWithImage(const Image& image, const Rect& changed) {
         pixelsHigh_ = image.getHeight();
     }
     inkGrid_ = {};
+    halfSize_ = nullptr;
     version_ = nextVersion();
     Node::markSceneDirty();
 }
 
 void Texture2D::setInkGrid(InkGrid grid) {
     inkGrid_ = std::move(grid);
+    version_ = nextVersion();
+    Node::markSceneDirty();
+}
+
+void Texture2D::setHalfSize(RefPtr<Texture2D> half) {
+    halfSize_ = std::move(half);
     version_ = nextVersion();
     Node::markSceneDirty();
 }

@@ -41,6 +41,12 @@ class Texture2D : public Ref {
     [[nodiscard]] const InkGrid& getInkGrid() const { return inkGrid_; }
     void setInkGrid(InkGrid grid);
 
+    // The same picture at half the width and height (HalfSizeImage), when its
+    // maker made one: sprites shown at about half size or less draw that
+    // instead, reading a quarter of the texels. Dropped with new pixels.
+    [[nodiscard]] Texture2D* getHalfSize() const { return halfSize_.get(); }
+    void setHalfSize(RefPtr<Texture2D> half);
+
     int getPixelsWide() const { return pixelsWide_; }
     int getPixelsHigh() const { return pixelsHigh_; }
     // In design points: pixels divided by the content scale factor.
@@ -69,6 +75,7 @@ class Texture2D : public Ref {
     int pixelsHigh_ = 0;
     TexParams params_;
     InkGrid inkGrid_;
+    RefPtr<Texture2D> halfSize_;
     uint64_t version_ = nextVersion();
     uint64_t handle_ = 0;
     Renderer* renderer_ = nullptr;  // not owned; cleared if the renderer goes first

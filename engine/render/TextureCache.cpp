@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/render/HalfSizeImage.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/services/FileUtils.h"
 
@@ -25,16 +26,27 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Where the pixels have ink and, when asked for, the half-size copy with its own ink.
+void measure(TextureCache::Decoded& decoded, bool half) {
+    decoded.ink = InkGrid::measure(decoded.image);
+    if (half) {
+        decoded.half = halfSizeImage(decoded.image);
+        if (decoded.half) {
+            decoded.halfInk = InkGrid::measure(*decoded.half);
+        }
+    }
+}
+
 // Nothing may escape a worker thread: that would end the game. A file that
 // cannot be read, decoded or held in memory is just not an image.
-std::optional<TextureCache::Decoded> decodeFile(const std::string& path) noexcept {
+std::optional<TextureCache::Decoded> decodeFile(const std::string& path, bool half) noexcept {
     try {
         const std::vector<uint8_t> bytes = readWholeFile(path);
         TextureCache::Decoded decoded;
         if (bytes.empty() || !decoded.image.initWithData(bytes.data(), bytes.size())) {
             return std::nullopt;
         }
-        decoded.ink = InkGrid::measure(decoded.image);
+        measure(decoded, half);
         return decoded;
     } catch (...) {
         return std::nullopt;
@@ -48,6 +60,7 @@ struct TextureCache::Shared {
     struct Job {
         uint64_t id;
         std::string path;
+        bool half;
     };
 
     std::mutex mutex;
@@ -88,7 +101,7 @@ void TextureCache::startWorkers(size_t wanted) {
                 shared->jobs.pop_front();
                 ++shared->decoding;
                 lock.unlock();
-                std::optional<Decoded> decoded = decodeFile(job.path);
+                std::optional<Decoded> decoded = decodeFile(job.path, job.half);
                 lock.lock();
                 shared->results.emplace(job.id, std::move(decoded));
                 lock.unlock();
@@ -143,25 +156,41 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         }
         return texture;
     }
-    Image image;
-    if (!image.initWithFile(key)) {
+    Decoded decoded;
+    if (!decoded.image.initWithFile(key)) {
         return nullptr;
     }
-    return addImage(image, key);
+    measure(decoded, halved_.contains(key));
+    return addDecoded(std::move(decoded), key);
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
-    return addDecoded(image, InkGrid::measure(image), key);
+    Decoded decoded;
+    decoded.image = image;
+    measure(decoded, halved_.contains(key) || halved_.contains(keyFor(key)));
+    return addDecoded(std::move(decoded), key);
 }
 
-Texture2D* TextureCache::addDecoded(const Image& image, InkGrid ink, const std::string& key) {
-    RefPtr<Texture2D> texture = Texture2D::createWithImage(image);
+Texture2D* TextureCache::addDecoded(Decoded decoded, const std::string& key) {
+    RefPtr<Texture2D> texture = Texture2D::createWithImage(decoded.image);
     if (!texture) {
         return nullptr;
     }
-    texture->setInkGrid(std::move(ink));
+    texture->setInkGrid(std::move(decoded.ink));
+    if (decoded.half) {
+        if (RefPtr<Texture2D> half = Texture2D::createWithImage(*decoded.half)) {
+            half->setInkGrid(std::move(decoded.halfInk));
+            texture->setHalfSize(std::move(half));
+        }
+    }
     textures_[key] = texture;
     return texture.get();
+}
+
+void TextureCache::makeHalfSizeOf(const std::string& filename) {
+    if (const std::string key = keyFor(filename); !key.empty()) {
+        halved_.insert(key);
+    }
 }
 
 void TextureCache::addImageAsync(const std::string& filename, Callback callback) {
@@ -191,7 +220,7 @@ uint64_t TextureCache::startDecode(const std::string& key) {
     decoding_[key] = id;
     {
         const std::lock_guard lock(shared_->mutex);
-        shared_->jobs.push_back({id, key});
+        shared_->jobs.push_back({id, key, halved_.contains(key)});
     }
     startWorkers(++decodesAsked_);
     shared_->wake.notify_one();
@@ -204,7 +233,7 @@ void TextureCache::finishDecode(uint64_t id, Decode& decode, std::optional<Decod
     decode.uploaded = true;
     decode.texture = getTextureForKey(decode.key);
     if (!decode.texture && decoded) {
-        decode.texture = addDecoded(decoded->image, std::move(decoded->ink), decode.key);
+        decode.texture = addDecoded(std::move(*decoded), decode.key);
     }
     if (const auto found = decoding_.find(decode.key);
         found != decoding_.end() && found->second == id) {

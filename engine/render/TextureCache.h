@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -34,6 +35,9 @@ class Scheduler;
 // decodeAhead starts a decode that nobody waits for yet (before there is a
 // renderer, say): its pixels are kept until addImage or addImageAsync asks for
 // the file, which then take them over instead of decoding the file again.
+//
+// A file named to makeHalfSizeOf also gets a half-size copy (HalfSizeImage)
+// made where it is decoded, uploaded with it as the texture's half size.
 class TextureCache {
   public:
     using Callback = std::function<void(Texture2D*)>;
@@ -51,6 +55,8 @@ class TextureCache {
     void addImageAsync(const std::string& filename, Callback callback);
     // Nothing happens for a file that is missing, loaded or on its way already.
     void decodeAhead(const std::string& filename);
+    // For files decoded from now on (one loaded or on its way already stays as it is).
+    void makeHalfSizeOf(const std::string& filename);
     Texture2D* getTextureForKey(const std::string& filename) const;
     void removeTextureForKey(const std::string& filename);
     // Forgets every texture; those still in use elsewhere stay alive there.
@@ -71,6 +77,8 @@ class TextureCache {
     struct Decoded {
         Image image;
         InkGrid ink;
+        std::optional<Image> half;  // when asked for and the image's sides are even
+        InkGrid halfInk;
     };
 
   private:
@@ -91,7 +99,7 @@ class TextureCache {
     std::string keyFor(const std::string& filename) const;
     uint64_t startDecode(const std::string& key);
     void finishDecode(uint64_t id, Decode& decode, std::optional<Decoded> decoded);
-    Texture2D* addDecoded(const Image& image, InkGrid ink, const std::string& key);
+    Texture2D* addDecoded(Decoded decoded, const std::string& key);
     void startWorkers(size_t wanted);
     void scheduleDelivery();
     void deliverDecoded();
@@ -102,6 +110,7 @@ class TextureCache {
     std::unordered_map<uint64_t, Decode> decodes_;
     // Files whose decode is asked for and not uploaded yet, to their decode.
     std::unordered_map<std::string, uint64_t> decoding_;
+    std::unordered_set<std::string> halved_;  // keys that get a half size
     uint64_t nextRequestId_ = 1;
     size_t decodesAsked_ = 0;  // decodes queued or running (main thread's count)
     std::shared_ptr<Shared> shared_;

@@ -1,6 +1,9 @@
 #include "engine/scene/Sprite.h"
 
+#include <cmath>
+
 #include "engine/app/Director.h"
+#include "engine/app/View.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -178,25 +181,46 @@ void Sprite::setBlendMode(BlendMode blend) {
     markSceneDirty();
 }
 
+// Texture coordinates are shares of the texture, so the half size shows the
+// same region; only how many window pixels a texel covers decides.
+Texture2D* Sprite::textureToDraw(const AffineTransform& worldTransform) const {
+    Texture2D* half = texture_->getHalfSize();
+    const TexParams& params = texture_->getTexParameters();
+    if (half == nullptr || params.minFilter != TextureFilter::Linear ||
+        params.wrapS != TextureWrap::ClampToEdge || params.wrapT != TextureWrap::ClampToEdge ||
+        rectInPixels_.size.width <= 0 || rectInPixels_.size.height <= 0) {
+        return texture_.get();
+    }
+    const View* view = Director::getInstance()->getOpenGLView();
+    const float windowScale = view != nullptr ? view->getScale() : 1.0f;
+    const float across = windowScale * vertexRect_.size.width *
+                         std::hypot(worldTransform.a, worldTransform.b) / rectInPixels_.size.width;
+    const float up = windowScale * vertexRect_.size.height *
+                     std::hypot(worldTransform.c, worldTransform.d) / rectInPixels_.size.height;
+    return across <= kHalfSizeUpTo && up <= kHalfSizeUpTo ? half : texture_.get();
+}
+
 void Sprite::draw(RenderQueue& queue, const AffineTransform& worldTransform) {
     if (!texture_) {
         return;
     }
-    // The texture's ink grid may come or go with its pixels.
-    if (coverStale_ || coverTextureVersion_ != texture_->getVersion()) {
-        cover_.build(*texture_, vertexRect_, region_, rotated_, flippedX_, flippedY_);
+    Texture2D* drawn = textureToDraw(worldTransform);
+    // The texture's ink grid may come or go with its pixels; versions are never
+    // shared, so a change between the texture and its half size shows too.
+    if (coverStale_ || coverTextureVersion_ != drawn->getVersion()) {
+        cover_.build(*drawn, vertexRect_, region_, rotated_, flippedX_, flippedY_);
         coverStale_ = false;
-        coverTextureVersion_ = texture_->getVersion();
+        coverTextureVersion_ = drawn->getVersion();
     }
     const Color4B color(displayedColor_, displayedOpacity_);
     if (!cover_.isEmpty()) {
         if (cover_.getQuadCount() > 0) {
-            cover_.fill(queue.addQuads({texture_.get(), blend_}, cover_.getQuadCount(), this),
+            cover_.fill(queue.addQuads({drawn, blend_}, cover_.getQuadCount(), this),
                         worldTransform, color);
         }
         return;
     }
-    Quad& quad = *queue.addQuads({texture_.get(), blend_}, 1, this);
+    Quad& quad = *queue.addQuads({drawn, blend_}, 1, this);
     quad = rectQuad(worldTransform, vertexRect_);
     setQuadTexCoords(quad, region_, rotated_, flippedX_, flippedY_);
     setQuadColor(quad, color);

@@ -65,12 +65,17 @@ class Sprite : public Node {
     void setContentSize(const Size& size) override;
     void draw(RenderQueue& queue, const AffineTransform& worldTransform) override;
 
+    // Shown at most this many window pixels per texel on both axes, a sprite
+    // whose texture has a half size draws that at twice the scale instead.
+    static constexpr float kHalfSizeUpTo = 0.6f;
+
   protected:
     Sprite();
 
   private:
     void showPixels(const Rect& rectInPixels, bool rotated, Vec2 offset, const Size& untrimmedSize);
     void updateGeometry();
+    Texture2D* textureToDraw(const AffineTransform& worldTransform) const;
 
     RefPtr<Texture2D> texture_;
     RefPtr<SpriteFrame> spriteFrame_;
@@ -85,7 +90,7 @@ class Sprite : public Node {
     TexRegion region_;
     InkCover cover_;
     bool coverStale_ = true;
-    uint64_t coverTextureVersion_ = 0;  // the texture's version the cover was built for
+    uint64_t coverTextureVersion_ = 0;  // the drawn texture's version the cover was built for
 };
 
 }  // namespace engine

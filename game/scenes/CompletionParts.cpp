@@ -47,7 +47,7 @@ float inkBottom(CLabel* label) {
 }  // namespace
 
 void addStarBurst(FavoScene& screen) {
-    auto burst = engine::Sprite::create("pngFiles/star_burst.png");
+    auto burst = engine::Sprite::create(kStarBurstImage);
     if (!burst) {
         return;
     }

@@ -14,6 +14,7 @@ class CLabel;
 // size. Their animations are in CompletionAnimations.h.
 
 // The turning star burst behind the title (a little larger on the tallest screens).
+inline constexpr const char* kStarBurstImage = "pngFiles/star_burst.png";
 void addStarBurst(FavoScene& screen);
 
 // The two bouncing title lines: the text of `firstLineKey` (with `extraKerning`)

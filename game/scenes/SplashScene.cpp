@@ -15,6 +15,7 @@
 #include "game/app/GameManager.h"
 #include "game/content/ChallengeManager.h"
 #include "game/content/LevelManager.h"
+#include "game/scenes/CompletionParts.h"
 #include "game/scenes/HandOver.h"
 #include "game/scenes/HomeScene.h"
 #include "game/services/SoundManager.h"
@@ -50,7 +51,7 @@ std::vector<std::string> SplashScene::startUpImages() {
     for (int i = 1; i <= kSheetCount; ++i) {
         images.push_back(sheetName(i, ".png"));
     }
-    images.emplace_back("pngFiles/star_burst.png");
+    images.emplace_back(kStarBurstImage);
     return images;
 }
 
@@ -58,6 +59,9 @@ std::vector<std::string> SplashScene::startUpImages() {
 // for, then the home screen's bee (the home usually comes next).
 void SplashScene::decodeArtAhead() {
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    // Stage and level complete turn the burst at about half its size or less
+    // on most screens: a half-size copy made with its decode draws it cheaper.
+    textures->makeHalfSizeOf(kStarBurstImage);
     textures->decodeAhead(kSplashSheetImage);
     for (const std::string& image : startUpImages()) {
         textures->decodeAhead(image);

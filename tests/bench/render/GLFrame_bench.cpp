@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/backend/sdl/GLHeaders.h"
 #include "engine/backend/sdl/GLRenderer.h"
 #include "engine/backend/sdl/SdlView.h"
+#include "engine/render/HalfSizeImage.h"
 #include "engine/render/Image.h"
 #include "engine/render/InkGrid.h"
 #include "engine/render/TextureCache.h"
@@ -264,10 +266,12 @@ Image starBurstImage() {
 // the whole frame and the burst (tinted, opacity 71, about 990 pixels wide)
 // turning 1° a frame, the whole frame redrawn (as the burst's old and new
 // bounds make it in the game), the burst drawn with one quad (argument 0)
-// or as the wedges round its ink (1). Wall time with glFinish: run it with
+// or as the wedges round its ink (1), or as the wedges round its half-size
+// copy's ink (2: what the game draws). Wall time with glFinish: run it with
 // LP_NUM_THREADS=1 for one raster thread's time.
 void BM_TurnStarBurstOnGL(benchmark::State& state) {
     const bool wedges = state.range(0) != 0;
+    const bool halfSize = state.range(0) == 2;
     Director::resetInstance();
     std::string error;
     RefPtr<SdlView> view = SdlView::create("bench", 800, 1280, false, error);
@@ -293,6 +297,11 @@ void BM_TurnStarBurstOnGL(benchmark::State& state) {
         if (wedges) {
             texture->setInkGrid(InkGrid::measure(picture));
         }
+        if (const std::optional<Image> half = halfSize ? halfSizeImage(picture) : std::nullopt) {
+            RefPtr<Texture2D> halfTexture = Texture2D::createWithImage(*half);
+            halfTexture->setInkGrid(InkGrid::measure(*half));
+            texture->setHalfSize(halfTexture);
+        }
         auto burst = Sprite::createWithTexture(texture.get());
         burst->setPosition(400, 742);
         burst->setScale(0.55f);
@@ -312,7 +321,12 @@ void BM_TurnStarBurstOnGL(benchmark::State& state) {
     tearDown();
     view = nullptr;
 }
-BENCHMARK(BM_TurnStarBurstOnGL)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TurnStarBurstOnGL)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Making the GL renderer: its programs (solid, one sheet, several sheets)
 // compiled and linked, the index and slot buffers, the white texture.

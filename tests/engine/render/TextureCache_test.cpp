@@ -198,6 +198,43 @@ TEST_F(TextureCacheTest, TexturesFromFilesKnowWhereTheirInkIs) {
     EXPECT_TRUE(Texture2D::createWithImage(image)->getInkGrid().isEmpty());
 }
 
+// However the file comes in, a file named for it gets its half size made
+// with its decode, with the half's own ink; other files and odd sides none.
+TEST_F(TextureCacheTest, FilesNamedForItGetAHalfSize) {
+    Image image;
+    image.initWithColor(1024, 1040, {0, 0, 0, 0});
+    image.setPixel(3, 4, {10, 20, 30, 40});
+    for (const char* name : {"now.png", "ahead.png", "later.png", "plain.png"}) {
+        ASSERT_TRUE(image.saveToPNG(dir.file(name)));
+        if (std::string(name) != "plain.png") {
+            cache().makeHalfSizeOf(name);
+        }
+    }
+    writeImage("odd.png", 5, 4);
+    cache().makeHalfSizeOf("odd.png");
+    cache().decodeAhead("ahead.png");
+    Texture2D* later = nullptr;
+    cache().addImageAsync("later.png", [&](Texture2D* texture) { later = texture; });
+    runUntilDelivered();
+    for (Texture2D* texture : {cache().addImage("now.png"), cache().addImage("ahead.png"), later}) {
+        ASSERT_NE(texture, nullptr);
+        const Texture2D* half = texture->getHalfSize();
+        ASSERT_NE(half, nullptr);
+        EXPECT_EQ(half->getPixelsWide(), 512);
+        EXPECT_EQ(half->getPixelsHigh(), 520);
+        const InkGrid& grid = half->getInkGrid();
+        ASSERT_FALSE(grid.isEmpty());
+        EXPECT_TRUE(grid.isInked(0, 0));
+        EXPECT_FALSE(grid.isInked(1, 1));
+    }
+    EXPECT_EQ(cache().addImage("plain.png")->getHalfSize(), nullptr);
+    EXPECT_EQ(cache().addImage("odd.png")->getHalfSize(), nullptr);
+    // New pixels drop it.
+    Texture2D* now = cache().addImage("now.png");
+    now->updateWithImage(image, {{0, 0}, {1024, 1040}});
+    EXPECT_EQ(now->getHalfSize(), nullptr);
+}
+
 TEST_F(TextureCacheTest, RemovingTexturesLeavesThoseStillInUse) {
     RefPtr<Texture2D> held = cache().addImage("small.png");
     cache().removeAllTextures();
