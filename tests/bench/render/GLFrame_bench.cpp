@@ -127,6 +127,25 @@ void tearDown() {
     FontAtlasCache::destroyInstance();
 }
 
+// A shown 800x1280 window with the GL renderer as the director's; null (the
+// benchmark skipped) when there is none, or it has fewer than `samplers`
+// sheets a step.
+GLRenderer* openGLWindow(benchmark::State& state, RefPtr<SdlView>& view, uint32_t samplers = 1) {
+    Director::resetInstance();
+    std::string error;
+    view = SdlView::create("bench", 800, 1280, false, error);
+    std::unique_ptr<GLRenderer> gl = view ? GLRenderer::create(error) : nullptr;
+    if (!gl || gl->getMaxStepTextures() < samplers) {
+        state.SkipWithError(("no GL window with the samplers: " + error).c_str());
+        tearDown();
+        return nullptr;
+    }
+    GLRenderer* renderer = gl.get();
+    Director::getInstance()->setOpenGLView(view.get());
+    Director::getInstance()->setRenderer(std::move(gl));
+    return renderer;
+}
+
 void BM_EngineFrameWithoutGL(benchmark::State& state) {
     Director::resetInstance();
     Director::getInstance()->setRenderer(std::make_unique<HeadlessRenderer>());
@@ -143,18 +162,12 @@ void BM_EngineFrameWithoutGL(benchmark::State& state) {
 BENCHMARK(BM_EngineFrameWithoutGL)->Unit(benchmark::kMillisecond);
 
 void BM_WholeFrameOnGL(benchmark::State& state) {
-    Director::resetInstance();
-    std::string error;
-    RefPtr<SdlView> view = SdlView::create("bench", 800, 1280, false, error);
-    std::unique_ptr<GLRenderer> gl = view ? GLRenderer::create(error) : nullptr;
-    if (!gl) {
-        state.SkipWithError(("no GL window: " + error).c_str());
-        tearDown();
+    RefPtr<SdlView> view;
+    GLRenderer* gl = openGLWindow(state, view);
+    if (gl == nullptr) {
         return;
     }
     GLRenderer& renderer = *gl;
-    Director::getInstance()->setOpenGLView(view.get());
-    Director::getInstance()->setRenderer(std::move(gl));
     {
         BusyScreen screen;
         for (auto _ : state) {
@@ -180,19 +193,13 @@ BENCHMARK(BM_WholeFrameOnGL)->Unit(benchmark::kMillisecond);
 void BM_RedrawSpritesOfSeveralSheetsOnGL(benchmark::State& state) {
     const auto sheets = int(state.range(0));
     const auto maxStepTextures = uint32_t(state.range(1));
-    Director::resetInstance();
-    std::string error;
-    RefPtr<SdlView> view = SdlView::create("bench", 800, 1280, false, error);
-    std::unique_ptr<GLRenderer> gl = view ? GLRenderer::create(error) : nullptr;
-    if (!gl || gl->getMaxStepTextures() < maxStepTextures) {
-        state.SkipWithError(("no GL window with the samplers: " + error).c_str());
-        tearDown();
+    RefPtr<SdlView> view;
+    GLRenderer* gl = openGLWindow(state, view, maxStepTextures);
+    if (gl == nullptr) {
         return;
     }
     GLRenderer& renderer = *gl;
     Director* director = Director::getInstance();
-    director->setOpenGLView(view.get());
-    director->setRenderer(std::move(gl));
     director->getRenderQueue().setMaxStepTextures(maxStepTextures);
     {
         std::vector<RefPtr<Texture2D>> textures;
@@ -272,19 +279,13 @@ Image starBurstImage() {
 void BM_TurnStarBurstOnGL(benchmark::State& state) {
     const bool wedges = state.range(0) != 0;
     const bool halfSize = state.range(0) == 2;
-    Director::resetInstance();
-    std::string error;
-    RefPtr<SdlView> view = SdlView::create("bench", 800, 1280, false, error);
-    std::unique_ptr<GLRenderer> gl = view ? GLRenderer::create(error) : nullptr;
-    if (!gl) {
-        state.SkipWithError(("no GL window: " + error).c_str());
-        tearDown();
+    RefPtr<SdlView> view;
+    GLRenderer* gl = openGLWindow(state, view);
+    if (gl == nullptr) {
         return;
     }
     GLRenderer& renderer = *gl;
     Director* director = Director::getInstance();
-    director->setOpenGLView(view.get());
-    director->setRenderer(std::move(gl));
     {
         Image ground;
         ground.initWithColor(800, 1280, {120, 60, 20, 255});
