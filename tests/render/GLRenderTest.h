@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -42,6 +43,18 @@ class GLRenderTest : public testing::Test {
 
     static RefPtr<Texture2D> makeSolidTexture(int width, int height, Color4B color) {
         return makeTexture(width, height, [color](int, int) { return color; });
+    }
+
+    // Something to blend onto: a fine pattern of colours over the whole frame.
+    static Image patternedBackdrop() {
+        Image image;
+        image.initWithColor(kWidth, kHeight, {0, 0, 0, 255});
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                image.setPixel(x, y, {uint8_t(x * 7), uint8_t(y * 3), uint8_t((x + y) * 5), 255});
+            }
+        }
+        return image;
     }
 
   protected:
@@ -114,6 +127,11 @@ inline testing::AssertionResult colorNear(Color4B actual, Color4B expected, int 
            << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
            << "), want (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
            << ") ± " << tolerance;
+}
+
+// The largest difference of the colour channels (alpha ignored, as above).
+inline int colourDifference(Color4B a, Color4B b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
 // Names parameterised cases by their `name` field.

@@ -21,18 +21,6 @@ Image starBurst() {
     return image;
 }
 
-// Something to blend onto: a fine pattern of colours over the whole frame.
-Image backdrop() {
-    Image image;
-    image.initWithColor(GLRenderTest::kWidth, GLRenderTest::kHeight, {0, 0, 0, 255});
-    for (int y = 0; y < GLRenderTest::kHeight; ++y) {
-        for (int x = 0; x < GLRenderTest::kWidth; ++x) {
-            image.setPixel(x, y, {uint8_t(x * 7), uint8_t(y * 3), uint8_t((x + y) * 5), 255});
-        }
-    }
-    return image;
-}
-
 struct HalfCase {
     std::string name;
     float scale;  // window pixels per texel of the full picture
@@ -44,7 +32,7 @@ class HalfSizePicture : public GLRenderTest, public testing::WithParamInterface<
 
 TEST_P(HalfSizePicture, LooksLikeTheFullPicture) {
     const HalfCase& c = GetParam();
-    auto ground = Sprite::createWithTexture(Texture2D::createWithImage(backdrop()));
+    auto ground = Sprite::createWithTexture(Texture2D::createWithImage(patternedBackdrop()));
     ground->setAnchorPoint({0, 0});
     scene->addChild(ground);
     const Image picture = starBurst();
@@ -70,8 +58,7 @@ TEST_P(HalfSizePicture, LooksLikeTheFullPicture) {
         for (int x = 0; x < kWidth; ++x) {
             const Color4B a = full.getPixel(x, y);
             const Color4B b = fromHalf.getPixel(x, y);
-            const int diff =
-                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            const int diff = colourDifference(a, b);
             differing += diff > 0 ? 1 : 0;
             clearly += diff > 8 ? 1 : 0;
             largest = std::max(largest, diff);
@@ -99,8 +86,7 @@ TEST_P(HalfSizePicture, LooksLikeTheFullPicture) {
     texture->setHalfSize(makeSolidTexture(half->getWidth(), half->getHeight(), {0, 255, 0, 255}));
     const Color4B marked = at(draw(), 400, 580);
     const Color4B drawn = at(fromHalf, 400, 580);
-    const int moved = std::max(
-        {std::abs(marked.r - drawn.r), std::abs(marked.g - drawn.g), std::abs(marked.b - drawn.b)});
+    const int moved = colourDifference(marked, drawn);
     EXPECT_EQ(moved > 8, c.halfDrawn) << "moved by " << moved;
 }
 

@@ -55,18 +55,6 @@ Image hardRays() {
     return rays(false);
 }
 
-// Something to blend onto: a fine pattern of colours over the whole frame.
-Image backdrop() {
-    Image image;
-    image.initWithColor(GLRenderTest::kWidth, GLRenderTest::kHeight, {0, 0, 0, 255});
-    for (int y = 0; y < GLRenderTest::kHeight; ++y) {
-        for (int x = 0; x < GLRenderTest::kWidth; ++x) {
-            image.setPixel(x, y, {uint8_t(x * 7), uint8_t(y * 3), uint8_t((x + y) * 5), 255});
-        }
-    }
-    return image;
-}
-
 struct WedgesCase {
     std::string name;
     Image (*picture)();
@@ -80,7 +68,7 @@ class InkWedgesPicture : public GLRenderTest, public testing::WithParamInterface
 
 TEST_P(InkWedgesPicture, EqualsTheWholeQuadsPicture) {
     const WedgesCase& c = GetParam();
-    auto ground = Sprite::createWithTexture(Texture2D::createWithImage(backdrop()));
+    auto ground = Sprite::createWithTexture(Texture2D::createWithImage(patternedBackdrop()));
     ground->setAnchorPoint({0, 0});
     scene->addChild(ground);
     const Image picture = c.picture();
@@ -110,8 +98,7 @@ TEST_P(InkWedgesPicture, EqualsTheWholeQuadsPicture) {
         for (int x = 0; x < kWidth; ++x) {
             const Color4B a = whole.getPixel(x, y);
             const Color4B b = cut.getPixel(x, y);
-            const int diff =
-                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            const int diff = colourDifference(a, b);
             differing += diff > 0 ? 1 : 0;
             largest = std::max(largest, diff);
         }

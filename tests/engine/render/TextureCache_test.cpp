@@ -40,6 +40,16 @@ class TextureCacheTest : public HeadlessDirectorTest {
         ASSERT_EQ(cache().getPendingCount(), 0u);
     }
 
+    // "now.png" loaded at once, "ahead.png" after a decode asked for ahead,
+    // "later.png" through a worker.
+    std::vector<Texture2D*> loadEachWay() {
+        cache().decodeAhead("ahead.png");
+        Texture2D* later = nullptr;
+        cache().addImageAsync("later.png", [&](Texture2D* texture) { later = texture; });
+        runUntilDelivered();
+        return {cache().addImage("now.png"), cache().addImage("ahead.png"), later};
+    }
+
     static TextureCache& cache() { return *director()->getTextureCache(); }
 
     TempDir dir;
@@ -179,11 +189,7 @@ TEST_F(TextureCacheTest, TexturesFromFilesKnowWhereTheirInkIs) {
     for (const char* name : {"now.png", "ahead.png", "later.png"}) {
         ASSERT_TRUE(image.saveToPNG(dir.file(name)));
     }
-    cache().decodeAhead("ahead.png");
-    Texture2D* later = nullptr;
-    cache().addImageAsync("later.png", [&](Texture2D* texture) { later = texture; });
-    runUntilDelivered();
-    for (Texture2D* texture : {cache().addImage("now.png"), cache().addImage("ahead.png"), later}) {
+    for (Texture2D* texture : loadEachWay()) {
         ASSERT_NE(texture, nullptr);
         const InkGrid& grid = texture->getInkGrid();
         ASSERT_EQ(grid.getColumns(), expected.getColumns());
@@ -212,11 +218,7 @@ TEST_F(TextureCacheTest, FilesNamedForItGetAHalfSize) {
     }
     writeImage("odd.png", 5, 4);
     cache().makeHalfSizeOf("odd.png");
-    cache().decodeAhead("ahead.png");
-    Texture2D* later = nullptr;
-    cache().addImageAsync("later.png", [&](Texture2D* texture) { later = texture; });
-    runUntilDelivered();
-    for (Texture2D* texture : {cache().addImage("now.png"), cache().addImage("ahead.png"), later}) {
+    for (Texture2D* texture : loadEachWay()) {
         ASSERT_NE(texture, nullptr);
         const Texture2D* half = texture->getHalfSize();
         ASSERT_NE(half, nullptr);
