@@ -55,17 +55,6 @@ InkGrid InkGrid::measure(const Image& image) {
     grid.height_ = height;
     grid.columns_ = columns;
     grid.rows_ = rows;
-    const auto alphaAt = [&](int x, int y) {
-        return pixels[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3];
-    };
-    uint8_t border = 0;
-    for (int x = 0; x < width; ++x) {
-        border |= alphaAt(x, 0) | alphaAt(x, height - 1);
-    }
-    for (int y = 0; y < height; ++y) {
-        border |= alphaAt(0, y) | alphaAt(width - 1, y);
-    }
-    grid.borderClear_ = border == 0;
     return grid;
 }
 

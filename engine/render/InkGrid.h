@@ -36,9 +36,6 @@ class InkGrid {
     [[nodiscard]] int getRows() const { return rows_; }
     // Column from the left, row from the top; false outside the grid.
     [[nodiscard]] bool isInked(int column, int row) const;
-    // Whether the outermost texels all round have alpha 0, so that samples
-    // clamped to the edge from outside read no ink.
-    [[nodiscard]] bool isBorderClear() const { return borderClear_; }
     // How far from the image's centre (texels) inked cells reach within
     // sector i: the angles [i, i + 1) × 360° / kSectors, measured from +x
     // towards +y (y down); 0 where no inked cell lies in it.
@@ -51,7 +48,6 @@ class InkGrid {
     int height_ = 0;
     int columns_ = 0;
     int rows_ = 0;
-    bool borderClear_ = false;
     std::vector<uint8_t> inked_;  // rows_ × columns_, 0 or 1
     mutable std::vector<float> reach_;
 };

@@ -22,17 +22,17 @@ class Texture2D;
 // wedges save what many small cells would spend again along their edges.
 //
 // Every wedge reaches at least as far as the ink in its sectors (its outer
-// edge is a chord outside that arc), so nothing with ink is left out. Where
-// two wedges meet, the shorter one's corner is a corner of the longer one
-// too, and every corner is computed once per draw and shared, so edges meet
-// exactly (no gaps, no pixel drawn twice). Texture coordinates follow the
-// whole quad's affine map.
+// edge is a chord outside that arc), so nothing with ink is left out; where
+// it reaches past the picture's edge it is cut to the picture, as the whole
+// quad is. Where two wedges meet, the shorter one's corner is a corner of
+// the longer one too, and every corner is computed once per draw and shared,
+// so edges meet exactly (no gaps, no pixel drawn twice). Texture coordinates
+// follow the whole quad's affine map.
 //
 // Owned by its sprite; rebuilt whenever the sprite's picture or geometry
 // changes. Empty when one quad pays better or the fan cannot be used: no
-// grid, a picture that is not its whole texture, a repeating texture, ink on
-// the texture's outermost texels (a wedge's corner may lie just outside the
-// picture), or a fan covering more than 1 - kLeastLeftOutShare of it.
+// grid, a picture that is not its whole texture, a repeating texture, or a
+// fan covering more than 1 - kLeastLeftOutShare of the picture.
 class InkCover {
   public:
     // The sprite's picture: its rectangle in node space, the texture region

@@ -19,12 +19,13 @@ namespace {
 constexpr int kBurstSide = 512;
 constexpr float kPi = 3.14159265f;
 
-// Twelve rays out to radius 250, colours varying across the picture so that
-// any shifted sample would show. Soft: edges smoothed over a texel, fading
-// out towards the end. Hard: opaque up to a sharp edge, so that where a
-// ray's edge leaves an inked cell only the texels a filtered sample reads
-// across it keep the next cell inked.
-Image rays(bool soft) {
+// Twelve rays out to `reach` texels, colours varying across the picture so
+// that any shifted sample would show. Soft: edges smoothed over a texel,
+// fading out towards the end. Hard: opaque up to a sharp edge, so that where
+// a ray's edge leaves an inked cell only the texels a filtered sample reads
+// across it keep the next cell inked. Reaching past the picture's edge (256
+// texels from the centre), four rays end at it with ink on the edge.
+Image rays(bool soft, float reach) {
     Image image;
     image.initWithColor(kBurstSide, kBurstSide, {0, 0, 0, 0});
     const float centre = kBurstSide / 2.0f;
@@ -36,7 +37,7 @@ Image rays(bool soft) {
             const float sector = 2 * kPi / 12;
             const float angle = std::fmod(std::atan2(dy, dx) + 2 * kPi, sector);
             const float offRay = (std::min(angle, sector - angle) - sector / 4) * radius;
-            const float fade = std::clamp(1 - radius / 250, 0.0f, 1.0f);
+            const float fade = std::clamp(1 - radius / reach, 0.0f, 1.0f);
             const float coverage = soft ? std::clamp(0.5f - offRay, 0.0f, 1.0f) * std::sqrt(fade)
                                         : (offRay < 0 && fade > 0 ? 1.0f : 0.0f);
             image.setPixel(x, y,
@@ -48,11 +49,15 @@ Image rays(bool soft) {
 }
 
 Image softRays() {
-    return rays(true);
+    return rays(true, 250);
 }
 
 Image hardRays() {
-    return rays(false);
+    return rays(false, 250);
+}
+
+Image raysPastTheEdge() {
+    return rays(true, 265);
 }
 
 struct WedgesCase {
@@ -111,15 +116,20 @@ TEST_P(InkWedgesPicture, EqualsTheWholeQuadsPicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     GLRenderer, InkWedgesPicture,
-    testing::Values(WedgesCase{"Upright", softRays, 0, 1, false, BlendMode::Normal},
-                    WedgesCase{"OneDegree", softRays, 1, 1, false, BlendMode::Normal},
-                    WedgesCase{"TurnedAndSmaller", softRays, 17.5f, 0.6f, false, BlendMode::Normal},
-                    WedgesCase{"HalfTurnMirrored", softRays, 180, 1.3f, true, BlendMode::Normal},
-                    WedgesCase{"LargerThanTheFrame", softRays, 213, 2.3f, false, BlendMode::Normal},
-                    WedgesCase{"AdditiveAt45Degrees", softRays, 45, 0.9f, true,
-                               BlendMode::Additive},
-                    WedgesCase{"HardEdgesMagnified", hardRays, 7, 2.9f, false, BlendMode::Normal},
-                    WedgesCase{"HardEdgesShrunk", hardRays, 61, 0.45f, true, BlendMode::Normal}),
+    testing::Values(
+        WedgesCase{"Upright", softRays, 0, 1, false, BlendMode::Normal},
+        WedgesCase{"OneDegree", softRays, 1, 1, false, BlendMode::Normal},
+        WedgesCase{"TurnedAndSmaller", softRays, 17.5f, 0.6f, false, BlendMode::Normal},
+        WedgesCase{"HalfTurnMirrored", softRays, 180, 1.3f, true, BlendMode::Normal},
+        WedgesCase{"LargerThanTheFrame", softRays, 213, 2.3f, false, BlendMode::Normal},
+        WedgesCase{"AdditiveAt45Degrees", softRays, 45, 0.9f, true, BlendMode::Additive},
+        WedgesCase{"HardEdgesMagnified", hardRays, 7, 2.9f, false, BlendMode::Normal},
+        WedgesCase{"HardEdgesShrunk", hardRays, 61, 0.45f, true, BlendMode::Normal},
+        WedgesCase{"CutAtThePicturesEdge", raysPastTheEdge, 0, 1, false, BlendMode::Normal},
+        WedgesCase{"CutAtThePicturesEdgeTurned", raysPastTheEdge, 23, 1.4f, true,
+                   BlendMode::Normal},
+        WedgesCase{"CutAtThePicturesEdgeAdditive", raysPastTheEdge, 301, 0.7f, false,
+                   BlendMode::Additive}),
     CaseName());
 
 }  // namespace

@@ -245,32 +245,9 @@ BENCHMARK(BM_RedrawSpritesOfSeveralSheetsOnGL)
     ->Args({8, 8})
     ->Unit(benchmark::kMillisecond);
 
-// A star burst like the stage-complete screen's: 1800 × 1800 texels, 18 rays
-// filling 55 % of their sectors, fading out towards the inscribed circle;
-// 56 % of the texels have alpha 0.
-Image starBurstImage() {
-    constexpr int kSide = 1800;
-    constexpr double kPi = 3.14159265358979;
-    Image image;
-    image.initWithColor(kSide, kSide, {255, 255, 255, 0});
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const double dx = x + 0.5 - kSide / 2.0;
-            const double dy = y + 0.5 - kSide / 2.0;
-            const double radius = std::hypot(dx, dy);
-            const double sector = 2 * kPi / 18;
-            const double angle = std::fmod(std::atan2(dy, dx) + 2 * kPi + sector / 2, sector);
-            const double offRay = (std::abs(angle - sector / 2) - sector * 0.55 / 2) * radius;
-            const double edge = std::clamp(0.5 - offRay, 0.0, 1.0);
-            const double fade = std::clamp(1 - radius / (kSide / 2.0), 0.0, 1.0);
-            image.setPixel(x, y, {255, 255, 255, uint8_t(std::lround(255 * edge * fade))});
-        }
-    }
-    return image;
-}
-
 // Stage complete's step frame, the burst's part of it: an opaque ground over
-// the whole frame and the burst (tinted, opacity 71, about 990 pixels wide)
+// the whole frame and the game's star burst (tinted, opacity 71, about 990
+// pixels wide)
 // turning 1° a frame, the whole frame redrawn (as the burst's old and new
 // bounds make it in the game), the burst drawn with one quad (argument 0)
 // or as the wedges round its ink (1), or as the wedges round its half-size
@@ -279,6 +256,11 @@ Image starBurstImage() {
 void BM_TurnStarBurstOnGL(benchmark::State& state) {
     const bool wedges = state.range(0) != 0;
     const bool halfSize = state.range(0) == 2;
+    Image picture;
+    if (!picture.initWithFile(std::string(COMBWORK_ASSET_DIR) + "/pngFiles/star_burst.png")) {
+        state.SkipWithError("no star_burst.png among the built assets");
+        return;
+    }
     RefPtr<SdlView> view;
     GLRenderer* gl = openGLWindow(state, view);
     if (gl == nullptr) {
@@ -293,7 +275,6 @@ void BM_TurnStarBurstOnGL(benchmark::State& state) {
         auto back = Sprite::createWithTexture(Texture2D::createWithImage(ground).get());
         back->setAnchorPoint({0, 0});
         scene->addChild(back);
-        const Image picture = starBurstImage();
         RefPtr<Texture2D> texture = Texture2D::createWithImage(picture);
         if (wedges) {
             texture->setInkGrid(InkGrid::measure(picture));

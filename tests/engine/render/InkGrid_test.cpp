@@ -22,7 +22,6 @@ struct InkCase {
     bool wholeImageInked;
     bool expectGrid;
     std::set<Cell> inkedCells;
-    bool borderClear;
 };
 
 class InkGridCases : public testing::TestWithParam<InkCase> {};
@@ -55,52 +54,35 @@ TEST_P(InkGridCases, CellsAreInkedWhereAFilteredSampleCanReadInk) {
         }
     }
     EXPECT_EQ(inked, c.inkedCells);
-    EXPECT_EQ(grid.isBorderClear(), c.borderClear);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     InkGrid, InkGridCases,
     testing::Values(
-        InkCase{"NoInkAnywhere", 512, 512, {}, false, true, {}, true},
-        InkCase{"OneTexelInsideACell", 512, 512, {{11, 20}}, false, true, {{1, 2}}, true},
-        InkCase{"LastTexelOfACellReachesTheNext",
-                512,
-                512,
-                {{7, 5}},
-                false,
-                true,
-                {{0, 0}, {1, 0}},
-                true},
+        InkCase{"NoInkAnywhere", 512, 512, {}, false, true, {}},
+        InkCase{"OneTexelInsideACell", 512, 512, {{11, 20}}, false, true, {{1, 2}}},
+        InkCase{
+            "LastTexelOfACellReachesTheNext", 512, 512, {{7, 5}}, false, true, {{0, 0}, {1, 0}}},
         InkCase{"FirstTexelOfACellReachesThePrevious",
                 512,
                 512,
                 {{8, 5}},
                 false,
                 true,
-                {{0, 0}, {1, 0}},
-                true},
-        InkCase{"SecondTexelOfACellStaysInIt", 512, 512, {{9, 5}}, false, true, {{1, 0}}, true},
+                {{0, 0}, {1, 0}}},
+        InkCase{"SecondTexelOfACellStaysInIt", 512, 512, {{9, 5}}, false, true, {{1, 0}}},
         InkCase{"ACornerTexelReachesFourCells",
                 512,
                 512,
                 {{15, 16}},
                 false,
                 true,
-                {{1, 1}, {2, 1}, {1, 2}, {2, 2}},
-                true},
-        InkCase{"InkOnTheEdgeIsNoCellBoundaryButTouchesTheBorder",
-                512,
-                512,
-                {{0, 511}},
-                false,
-                true,
-                {{0, 63}},
-                false},
-        InkCase{
-            "APartCellAtTheRightAndBottom", 514, 516, {{513, 514}}, false, true, {{64, 64}}, false},
-        InkCase{"InkedEverywhereGivesNoGrid", 512, 512, {}, true, false, {}, false},
-        InkCase{"TooNarrowGivesNoGrid", 511, 1024, {{1, 1}}, false, false, {}, false},
-        InkCase{"TooLowGivesNoGrid", 1024, 500, {{1, 1}}, false, false, {}, false}),
+                {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},
+        InkCase{"InkOnTheEdgeIsNoCellBoundary", 512, 512, {{0, 511}}, false, true, {{0, 63}}},
+        InkCase{"APartCellAtTheRightAndBottom", 514, 516, {{513, 514}}, false, true, {{64, 64}}},
+        InkCase{"InkedEverywhereGivesNoGrid", 512, 512, {}, true, false, {}},
+        InkCase{"TooNarrowGivesNoGrid", 511, 1024, {{1, 1}}, false, false, {}},
+        InkCase{"TooLowGivesNoGrid", 1024, 500, {{1, 1}}, false, false, {}}),
     [](const testing::TestParamInfo<InkCase>& test) { return test.param.name; });
 
 // Seen from the centre of a 512 × 512 image, ink 144 texels to the right of

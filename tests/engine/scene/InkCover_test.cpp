@@ -86,8 +86,8 @@ bool inTriangle(Vec2 p, const Vertex& a, const Vertex& b, const Vertex& c) {
 }
 
 // Every corner, edge middle and centre of every inked cell lies in a drawn
-// triangle; every corner lies where the whole quad's map puts its texture
-// coordinates.
+// triangle; every corner lies inside the picture, where the whole quad's map
+// puts its texture coordinates.
 TEST_P(SpriteInkCover, WedgesCoverEveryInkedCellWhereTheWholeQuadShowsIt) {
     const CoverCase& c = GetParam();
     director()->setContentScaleFactor(2);
@@ -138,6 +138,9 @@ TEST_P(SpriteInkCover, WedgesCoverEveryInkedCellWhereTheWholeQuadShowsIt) {
             EXPECT_NEAR(v->position.x, expected.x, 2e-3f);
             EXPECT_NEAR(v->position.y, expected.y, 2e-3f);
             EXPECT_EQ(v->color, w.bottomLeft.color);
+            // Inside the picture, as the whole quad is.
+            EXPECT_GE(std::min(v->texCoords.x, v->texCoords.y), 0.0f);
+            EXPECT_LE(std::max(v->texCoords.x, v->texCoords.y), 1.0f);
         }
     }
     const InkGrid grid = InkGrid::measure(image);
@@ -179,11 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
                               false, 71, kClamp, true},
                     CoverCase{"NothingDrawsNothing", Picture::Nothing, kWhole, false, false, false,
                               0, kClamp, true},
+                    // Wedges reaching past the picture are cut at its edge.
+                    CoverCase{"InkOnTheEdge", Picture::RaysTouchingTheEdge, kWhole, false, false,
+                              false, 0, kClamp, true},
+                    CoverCase{"InkOnTheEdgeTurnedAndStoredTurned", Picture::RaysTouchingTheEdge,
+                              kWhole, true, true, false, 152, kClamp, true},
                     // What the fan cannot leave out, or where it could draw what the quad does not.
                     CoverCase{"ADiskLeavesTooLittleOut", Picture::Disk, kWhole, false, false, false,
                               0, kClamp, false},
-                    CoverCase{"InkOnTheEdge", Picture::RaysTouchingTheEdge, kWhole, false, false,
-                              false, 0, kClamp, false},
                     CoverCase{"PartOfTheTexture",
                               Picture::Rays,
                               {0, 0, 500, kSide},
