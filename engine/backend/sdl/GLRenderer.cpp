@@ -291,6 +291,7 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
     const int pixelsHigh = int(std::lround(frame.height));
     issuedDrawCalls_ = 0;
     issuedQuads_ = 0;
+    stencilClearedPixels_ = 0;
     currentFrameStats().issuedDrawCalls = 0;
     const FrameDamage& damage = getDamage();
     if (damage.getRects().empty()) {
@@ -382,6 +383,39 @@ void GLRenderer::uploadSlots(const RenderQueue& queue) {
     slotsBound_ = true;
 }
 
+namespace {
+
+uint32_t callsOf(const RenderStep& step) {
+    return (step.quadCount + GLRenderer::kMaxQuadsPerCall - 1) / GLRenderer::kMaxQuadsPerCall;
+}
+
+bool isEmpty(const PixelRect& rect) {
+    return rect.width() <= 0 || rect.height() <= 0;
+}
+
+// Of two rectangles, the smallest that holds both (an empty one adds nothing).
+PixelRect unionOf(const PixelRect& a, const PixelRect& b) {
+    if (isEmpty(a) || isEmpty(b)) {
+        return isEmpty(a) ? b : a;
+    }
+    return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
+            std::max(a.top, b.top)};
+}
+
+PixelRect intersectionOf(const PixelRect& a, const PixelRect& b) {
+    PixelRect cut{std::max(a.left, b.left), std::max(a.bottom, b.bottom),
+                  std::min(a.right, b.right), std::min(a.top, b.top)};
+    cut.right = std::max(cut.right, cut.left);
+    cut.top = std::max(cut.top, cut.bottom);
+    return cut;
+}
+
+int64_t areaOf(const PixelRect& rect) {
+    return int64_t(rect.width()) * rect.height();
+}
+
+}  // namespace
+
 // The steps [first, end) (which begin and end outside every clipping group),
 // or (with a pass) what of those whose quads reach into it does; clip steps
 // always, so that the stencil of each group is right inside the pass.
@@ -404,7 +438,12 @@ void GLRenderer::drawSteps(const RenderQueue& queue, const PixelRect* pass, size
                 }
                 break;
             case RenderStep::Type::BeginStencil:
-                beginStencil(step);
+                if (pass != nullptr && !stepPixels_[i].overlaps(*pass)) {
+                    // Nothing of the group draws into the pass: not even its stencil.
+                    i = std::min(groupEnds_[i], end - 1);
+                    break;
+                }
+                beginStencil(step, stepPixels_[i]);
                 break;
             case RenderStep::Type::BeginContent:
                 beginContent();
@@ -417,23 +456,6 @@ void GLRenderer::drawSteps(const RenderQueue& queue, const PixelRect* pass, size
     clipStack_.clear();
     applyClipState();
 }
-
-namespace {
-
-uint32_t callsOf(const RenderStep& step) {
-    return (step.quadCount + GLRenderer::kMaxQuadsPerCall - 1) / GLRenderer::kMaxQuadsPerCall;
-}
-
-PixelRect unionOf(const PixelRect& a, const PixelRect& b) {
-    return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
-            std::max(a.top, b.top)};
-}
-
-int64_t areaOf(const PixelRect& rect) {
-    return int64_t(rect.width()) * rect.height();
-}
-
-}  // namespace
 
 // One pass per damage rectangle, each drawing again every step that reaches
 // into it. Where that would issue more calls than drawing the whole frame
@@ -520,7 +542,8 @@ void GLRenderer::drawStepInPass(const RenderQueue& queue, const RenderStep& step
     drawQuads(part);
 }
 
-// The pixels each draw step, and each quad, can touch.
+// The pixels each draw step, and each quad, can touch; and each clipping
+// group (at its BeginStencil) all of its draws together, with where it ends.
 void GLRenderer::measureSteps(const RenderQueue& queue) {
     const std::vector<Quad>& quads = queue.getQuads();
     const std::vector<RenderStep>& steps = queue.getSteps();
@@ -536,6 +559,34 @@ void GLRenderer::measureSteps(const RenderQueue& queue) {
             continue;
         }
         stepPixels_[i] = toPixels(quadsBounds(&quads[step.firstQuad], step.quadCount));
+    }
+    groupEnds_.assign(steps.size(), steps.size());
+    openGroups_.clear();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        switch (steps[i].type) {
+            case RenderStep::Type::BeginStencil:
+                openGroups_.push_back(i);
+                break;
+            case RenderStep::Type::EndClip:
+                if (!openGroups_.empty()) {
+                    const size_t begin = openGroups_.back();
+                    openGroups_.pop_back();
+                    groupEnds_[begin] = i;
+                    if (!openGroups_.empty()) {
+                        stepPixels_[openGroups_.back()] =
+                            unionOf(stepPixels_[openGroups_.back()], stepPixels_[begin]);
+                    }
+                }
+                break;
+            case RenderStep::Type::Draw:
+                if (!openGroups_.empty()) {
+                    stepPixels_[openGroups_.back()] =
+                        unionOf(stepPixels_[openGroups_.back()], stepPixels_[i]);
+                }
+                break;
+            case RenderStep::Type::BeginContent:
+                break;
+        }
     }
 }
 
@@ -719,14 +770,20 @@ void GLRenderer::setBlend(BlendMode blend) {
 // the stencil's draws then set (clear) it where they land. A rectangular
 // stencil is a scissor rectangle instead, where that covers the very pixels
 // the stencil's quad would.
-void GLRenderer::beginStencil(const RenderStep& step) {
+void GLRenderer::beginStencil(const RenderStep& step, const PixelRect& reach) {
     ClipLevel level{step.depth, ClipPhase::Stencil, step.clip, false, {}};
     level.scissored = step.rectangular && scissorFor(step.rectangle, level.scissor);
     clipStack_.push_back(level);
     if (!level.scissored && step.depth <= kStencilBits) {
         glStencilMask(1u << (step.depth - 1));
         glClearStencil(step.clip.inverted ? 0xFF : 0);
+        // In a pass, only where the group's draws reach: nothing else reads its bit.
+        const PixelRect cleared = passScissored_ ? intersectionOf(pass_, reach) : pass_;
+        if (passScissored_) {
+            scissorTo(cleared);
+        }
         glClear(GL_STENCIL_BUFFER_BIT);
+        stencilClearedPixels_ += uint64_t(areaOf(cleared));
     }
     applyClipState();
 }

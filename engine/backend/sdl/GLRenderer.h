@@ -50,6 +50,8 @@ namespace engine {
 // several sheets go sheet by sheet with one-sheet programs where the frame's
 // calls stay within those of a whole frame (a several-sheet program reads
 // every one of its sheets for every fragment, on llvmpipe), else in one call.
+// A clipping group none of whose draws reaches into the pass is left out
+// whole; one that does clears its stencil bit only where its draws reach.
 //
 // Only a stencil's draws with an alpha threshold use programs that can
 // discard fragments: a software rasterizer (llvmpipe) gives every fragment
@@ -98,6 +100,8 @@ class GLRenderer : public Renderer {
     uint32_t getIssuedDrawCalls() const { return issuedDrawCalls_; }
     // The quads those calls drew.
     [[nodiscard]] uint32_t getIssuedQuads() const { return issuedQuads_; }
+    // The stencil pixels the last frame's clipping groups cleared (a bit each).
+    [[nodiscard]] uint64_t getStencilClearedPixels() const { return stencilClearedPixels_; }
 
     [[nodiscard]] uint32_t getMaxStepTextures() const override { return maxStepTextures_; }
 
@@ -195,7 +199,7 @@ class GLRenderer : public Renderer {
     void setAlphaThreshold(float threshold);
     void bindTexture(uint32_t unit, GLuint name);
     void setBlend(BlendMode blend);
-    void beginStencil(const RenderStep& step);
+    void beginStencil(const RenderStep& step, const PixelRect& reach);
     void beginContent();
     void endClip();
     void applyClipState();
@@ -231,6 +235,7 @@ class GLRenderer : public Renderer {
     std::unordered_set<GLuint> liveTextures_;
     uint32_t issuedDrawCalls_ = 0;
     uint32_t issuedQuads_ = 0;
+    uint64_t stencilClearedPixels_ = 0;
     Vec2 pixelsPerPoint_{1, 1};
     int pixelsWide_ = 0;  // of the last frame
     int pixelsHigh_ = 0;
@@ -238,7 +243,10 @@ class GLRenderer : public Renderer {
     // Where the frame's lower-left pixel lies in the framebuffer drawn into.
     int frameLeft_ = 0;
     int frameBottom_ = 0;
-    std::vector<PixelRect> stepPixels_;  // per step of the frame, when redrawing part of it
+    // Per step of the frame: what it can touch (a BeginStencil: its whole group).
+    std::vector<PixelRect> stepPixels_;
+    std::vector<size_t> groupEnds_;      // per BeginStencil: its EndClip (else the step count)
+    std::vector<size_t> openGroups_;     // measureSteps' groups begun and not yet ended
     std::vector<PixelRect> quadPixels_;  // per quad of the frame, the same
     std::vector<PixelRect> passes_;      // what a partial frame redraws, one pass each
     Layer under_;
