@@ -131,6 +131,10 @@ bool GLRenderer::buildProgram(ProgramState& state, uint32_t samplers, bool alpha
     state.transform = state.program.uniform("u_transform");
     state.alphaThreshold = state.program.uniform("u_alphaThreshold");
     glUseProgram(state.program.id());
+    if (state.alphaThreshold >= 0) {
+        glUniform1f(state.alphaThreshold, kKeepEveryFragment);
+    }
+    state.currentThreshold = kKeepEveryFragment;
     if (samplers == 1) {
         glUniform1i(state.program.uniform("u_texture"), 0);
     }
@@ -628,22 +632,7 @@ void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize, Col
     transform_[1] = 2 / designSize.height;
     transform_[2] = -1;
     transform_[3] = -1;
-    const auto reset = [this](ProgramState& state) {
-        if (state.program.id() == 0) {
-            return;  // not built yet
-        }
-        glUseProgram(state.program.id());
-        glUniform4fv(state.transform, 1, transform_);
-        if (state.alphaThreshold >= 0) {
-            glUniform1f(state.alphaThreshold, kKeepEveryFragment);
-        }
-        state.currentThreshold = kKeepEveryFragment;
-    };
-    for (ProgramSet* set : {&plain_, &alphaTested_}) {
-        reset(set->solid);
-        reset(set->textured);
-        std::for_each(set->slotted.begin(), set->slotted.end(), reset);
-    }
+    // Each program keeps its uniforms; the one in use may have changed since.
     currentProgram_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     activeUnit_ = 0;
@@ -709,25 +698,29 @@ GLRenderer::ProgramState& GLRenderer::programFor(const RenderStep& step) {
     return tested.failed ? pick(plain_) : tested;
 }
 
-// Set up as beginFrame sets up every program; the next draw binds its own.
+// Building it put it in use; the next draw uses its own.
 void GLRenderer::buildAlphaTested(ProgramState& program) {
     std::string error;
     if (!buildProgram(program, program.samplers, true, error)) {
         program.failed = true;
         std::fprintf(stderr, "GL renderer: stencils draw without their alpha threshold: %s\n",
                      error.c_str());
-        return;
     }
-    glUniform4fv(program.transform, 1, transform_);
-    glUniform1f(program.alphaThreshold, kKeepEveryFragment);
-    program.currentThreshold = kKeepEveryFragment;
     currentProgram_ = nullptr;
 }
 
 void GLRenderer::useProgram(ProgramState& program) {
+    useProgram(program, transform_);
+}
+
+void GLRenderer::useProgram(ProgramState& program, const Transform& transform) {
     if (currentProgram_ != &program) {
         glUseProgram(program.program.id());
         currentProgram_ = &program;
+    }
+    if (program.currentTransform != transform) {
+        glUniform4fv(program.transform, 1, transform.data());
+        program.currentTransform = transform;
     }
 }
 
@@ -964,11 +957,9 @@ void GLRenderer::drawTargetInto(const Rect& area) {
     quad.bottomRight = {{1, -1}, {1, 0}, white};
     quad.topLeft = {{-1, 1}, {0, 1}, white};
     quad.topRight = {{1, 1}, {1, 1}, white};
-    ProgramState& textured = plain_.textured;
-    glUseProgram(textured.program.id());
-    currentProgram_ = &textured;
-    const float identity[4] = {1, 1, 0, 0};
-    glUniform4fv(textured.transform, 1, identity);
+    // GL's program may be another's by now (the sides' ground).
+    currentProgram_ = nullptr;
+    useProgram(plain_.textured, {1, 1, 0, 0});
     glBindTexture(GL_TEXTURE_2D, target_.colorTexture());
     boundTextures_[0] = target_.colorTexture();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,9 @@ class GLRenderer : public Renderer {
     void drawFrame(const RenderQueue& queue) override;
 
   private:
+    // Design points to clip space: x scale, y scale, x offset, y offset.
+    using Transform = std::array<float, 4>;
+    static constexpr float kUnsetTransform = std::numeric_limits<float>::quiet_NaN();
     enum class ClipPhase : uint8_t { Stencil, Content };
     struct ClipLevel {
         uint32_t depth;  // 1 for an outermost group
@@ -140,6 +144,8 @@ class GLRenderer : public Renderer {
         GLProgram program;
         GLint transform = -1;
         GLint alphaThreshold = -1;
+        // What its uniforms hold now (transforms are never NaN, so the first is set).
+        Transform currentTransform{kUnsetTransform};
         float currentThreshold = 0;
         uint32_t samplers = 0;
         bool failed = false;  // an alpha-tested program that did not build
@@ -195,7 +201,9 @@ class GLRenderer : public Renderer {
     void drawQuads(const RenderStep& step);
     void drawStepInPass(const RenderQueue& queue, const RenderStep& step);
     ProgramState& programFor(const RenderStep& step);
+    // The program in use, with `transform` (by default the frame's).
     void useProgram(ProgramState& program);
+    void useProgram(ProgramState& program, const Transform& transform);
     void setAlphaThreshold(float threshold);
     void bindTexture(uint32_t unit, GLuint name);
     void setBlend(BlendMode blend);
@@ -212,7 +220,7 @@ class GLRenderer : public Renderer {
     ProgramSet alphaTested_;  // stencils with an alpha threshold; built on first use
     ProgramState* currentProgram_ = nullptr;
     uint32_t maxStepTextures_ = 1;
-    float transform_[4] = {1, 1, 0, 0};
+    Transform transform_{1, 1, 0, 0};
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     GLuint slotBuffer_ = 0;             // a byte per vertex: the sampler it reads

@@ -288,10 +288,7 @@ void GLRenderer::compositeOver() {
 
 // layerQuads_ (in the frame's -1..1, no design transform) sampling the layer.
 void GLRenderer::drawLayerQuads(const GLFrameTarget& layer) {
-    ProgramState& textured = plain_.textured;
-    useProgram(textured);
-    const float identity[4] = {1, 1, 0, 0};
-    glUniform4fv(textured.transform, 1, identity);
+    useProgram(plain_.textured, {1, 1, 0, 0});
     bindTexture(0, layer.colorTexture());
     glBindBuffer(GL_ARRAY_BUFFER, layerBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(layerQuads_.size() * sizeof(Quad)), layerQuads_.data(),
@@ -300,7 +297,6 @@ void GLRenderer::drawLayerQuads(const GLFrameTarget& layer) {
     glDrawElements(GL_TRIANGLES, GLsizei(layerQuads_.size() * 6), GL_UNSIGNED_SHORT, nullptr);
     ++issuedDrawCalls_;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glUniform4fv(textured.transform, 1, transform_);
 }
 
 void GLRenderer::releaseLayer(Layer& layer) {
