@@ -46,6 +46,7 @@ void Texture2D::updateWithImage(const Image& image, const Rect& changed) {
         pixelsHigh_ = image.getHeight();
     }
     inkGrid_ = {};
+    opaqueGrid_ = {};
     halfSize_ = nullptr;
     version_ = nextVersion();
     Node::markSceneDirty();
@@ -53,6 +54,12 @@ void Texture2D::updateWithImage(const Image& image, const Rect& changed) {
 
 void Texture2D::setInkGrid(InkGrid grid) {
     inkGrid_ = std::move(grid);
+    version_ = nextVersion();
+    Node::markSceneDirty();
+}
+
+void Texture2D::setOpaqueGrid(OpaqueGrid grid) {
+    opaqueGrid_ = std::move(grid);
     version_ = nextVersion();
     Node::markSceneDirty();
 }

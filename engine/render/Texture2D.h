@@ -5,6 +5,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/render/InkGrid.h"
+#include "engine/render/OpaqueGrid.h"
 
 namespace engine {
 
@@ -33,13 +34,19 @@ class Texture2D : public Ref {
 
     // Replaces the pixels (the size may change, as when a glyph atlas grows).
     // `changed` is the part that differs, in image pixels, y down; a renderer
-    // may upload only that part when the size stays. The ink grid is dropped.
+    // may upload only that part when the size stays. The ink and opacity
+    // grids are dropped.
     void updateWithImage(const Image& image, const Rect& changed);
 
     // Where the pixels have ink, when the texture's maker measured it (empty
     // otherwise: then every part may show).
     [[nodiscard]] const InkGrid& getInkGrid() const { return inkGrid_; }
     void setInkGrid(InkGrid grid);
+
+    // Where the pixels are wholly opaque, when the texture's maker measured
+    // it (empty otherwise: then no part counts as opaque).
+    [[nodiscard]] const OpaqueGrid& getOpaqueGrid() const { return opaqueGrid_; }
+    void setOpaqueGrid(OpaqueGrid grid);
 
     // The same picture at half the width and height (HalfSizeImage), when its
     // maker made one: sprites shown at about half size or less draw that
@@ -75,6 +82,7 @@ class Texture2D : public Ref {
     int pixelsHigh_ = 0;
     TexParams params_;
     InkGrid inkGrid_;
+    OpaqueGrid opaqueGrid_;
     RefPtr<Texture2D> halfSize_;
     uint64_t version_ = nextVersion();
     uint64_t handle_ = 0;

@@ -26,9 +26,11 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Where the pixels have ink and, when asked for, the half-size copy with its own ink.
+// Where the pixels have ink and are opaque and, when asked for, the half-size
+// copy with its own ink.
 void measure(TextureCache::Decoded& decoded, bool half) {
     decoded.ink = InkGrid::measure(decoded.image);
+    decoded.opaque = OpaqueGrid::measure(decoded.image);
     if (half) {
         decoded.half = halfSizeImage(decoded.image);
         if (decoded.half) {
@@ -177,6 +179,7 @@ Texture2D* TextureCache::addDecoded(Decoded decoded, const std::string& key) {
         return nullptr;
     }
     texture->setInkGrid(std::move(decoded.ink));
+    texture->setOpaqueGrid(std::move(decoded.opaque));
     if (decoded.half) {
         if (RefPtr<Texture2D> half = Texture2D::createWithImage(*decoded.half)) {
             half->setInkGrid(std::move(decoded.halfInk));

@@ -14,6 +14,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/InkGrid.h"
+#include "engine/render/OpaqueGrid.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ class TextureCache {
     // Null when the file is missing or not an image.
     Texture2D* addImage(const std::string& filename);
     // Adds (or replaces) a texture made from pixels already decoded (their ink
-    // grid measured here).
+    // and opacity grids measured here).
     Texture2D* addImage(const Image& image, const std::string& key);
     void addImageAsync(const std::string& filename, Callback callback);
     // Nothing happens for a file that is missing, loaded or on its way already.
@@ -73,10 +74,12 @@ class TextureCache {
     // still be the same every time.
     void waitForDecodes();
 
-    // A file's pixels and where they have ink, as a worker decoded them.
+    // A file's pixels, where they have ink and where they are opaque, as a
+    // worker decoded them.
     struct Decoded {
         Image image;
         InkGrid ink;
+        OpaqueGrid opaque;
         std::optional<Image> half;  // when asked for and the image's sides are even
         InkGrid halfInk;
     };

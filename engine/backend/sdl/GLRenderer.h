@@ -11,6 +11,7 @@
 
 #include "engine/backend/sdl/GLFrameTarget.h"
 #include "engine/backend/sdl/GLProgram.h"
+#include "engine/backend/sdl/PassCover.h"
 #include "engine/backend/sdl/PassRuns.h"
 #include "engine/backend/sdl/PixelRect.h"
 #include "engine/render/Renderer.h"
@@ -53,6 +54,11 @@ namespace engine {
 // every one of its sheets for every fragment, on llvmpipe), else in one call.
 // A clipping group none of whose draws reaches into the pass is left out
 // whole; one that does clears its stencil bit only where its draws reach.
+//
+// Where a quad that writes its source exactly (PassCover: opaque, the normal
+// blend, outside every clipping group, on the axes) hides all of a pass or a
+// band of it, what was drawn before it, the pass's clear included, is drawn
+// only where the pass still shows.
 //
 // Only a stencil's draws with an alpha threshold use programs that can
 // discard fragments: a software rasterizer (llvmpipe) gives every fragment
@@ -105,6 +111,10 @@ class GLRenderer : public Renderer {
     [[nodiscard]] uint64_t getStencilClearedPixels() const { return stencilClearedPixels_; }
 
     [[nodiscard]] uint32_t getMaxStepTextures() const override { return maxStepTextures_; }
+
+    // Whether passes leave out what an opaque quad hides (default true; off,
+    // they draw everything that reaches them, for comparing).
+    void setCullsHiddenQuads(bool culls) { cullsHiddenQuads_ = culls; }
 
     // What the last drawn frame took from kept layers.
     struct LayerUse {
@@ -267,6 +277,7 @@ class GLRenderer : public Renderer {
     // Calls the passes may add, sheet by sheet, before the frame issues more
     // than a whole one would.
     uint32_t spareCalls_ = 0;
+    bool cullsHiddenQuads_ = true;
     std::vector<PassRun> passRuns_;  // of the step being drawn in a pass
     // Frame pixels drawn since the window was last presented (all of them
     // when unshownAll_).

@@ -229,14 +229,32 @@ bool GLRenderer::drawLayer(Layer& layer, const RenderQueue& queue, size_t first,
 }
 
 // One pass (the whole frame without one): the layer under copied in, or the
-// background cleared; the steps between the layers; the layer over.
+// background cleared; the steps between the layers; the layer over. Under an
+// opaque quad that hides part of a pass, the copy or clear and the steps
+// before the quad's are drawn only where it leaves the pass showing.
 void GLRenderer::drawPass(const RenderQueue& queue, const PixelRect* pass) {
-    if (underEnd_ > 0) {
-        copyLayer(under_.target);
-    } else {
-        glClear(GL_COLOR_BUFFER_BIT);
+    std::optional<PassCover> cover;
+    if (pass != nullptr && cullsHiddenQuads_) {
+        cover =
+            findPassCover(queue, quadPixels_.data(), underEnd_, overBegin_, *pass, pixelsPerPoint_);
     }
-    drawSteps(queue, pass, underEnd_, overBegin_);
+    const PixelRect* under = cover.has_value() ? &cover->under : pass;
+    const size_t coverStep = cover.has_value() ? cover->step : overBegin_;
+    if (under == nullptr || (under->width() > 0 && under->height() > 0)) {
+        if (cover.has_value()) {
+            scissorTo(*under);
+        }
+        if (underEnd_ > 0) {
+            copyLayer(under_.target);
+        } else {
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        drawSteps(queue, under, underEnd_, coverStep);
+    }
+    if (cover.has_value()) {
+        scissorTo(*pass);
+        drawSteps(queue, pass, coverStep, overBegin_);
+    }
     if (overBegin_ < queue.getSteps().size()) {
         compositeOver();
     }

@@ -204,6 +204,33 @@ TEST_F(TextureCacheTest, TexturesFromFilesKnowWhereTheirInkIs) {
     EXPECT_TRUE(Texture2D::createWithImage(image)->getInkGrid().isEmpty());
 }
 
+// And where it is wholly opaque: a picture opaque only within its top-left
+// cell's reach, each way a file comes in.
+TEST_F(TextureCacheTest, TexturesFromFilesKnowWhereTheyAreOpaque) {
+    Image image;
+    image.initWithColor(64, 40, {0, 0, 0, 0});
+    for (int y = 0; y <= OpaqueGrid::kCellTexels; ++y) {
+        for (int x = 0; x <= OpaqueGrid::kCellTexels; ++x) {
+            image.setPixel(x, y, {10, 20, 30, 255});
+        }
+    }
+    for (const char* name : {"now.png", "ahead.png", "later.png"}) {
+        ASSERT_TRUE(image.saveToPNG(dir.file(name)));
+    }
+    for (Texture2D* texture : loadEachWay()) {
+        ASSERT_NE(texture, nullptr);
+        const OpaqueGrid& grid = texture->getOpaqueGrid();
+        ASSERT_EQ(grid.getColumns(), 8);
+        ASSERT_EQ(grid.getRows(), 5);
+        for (int row = 0; row < grid.getRows(); ++row) {
+            for (int column = 0; column < grid.getColumns(); ++column) {
+                EXPECT_EQ(grid.isOpaque(column, row), column == 0 && row == 0);
+            }
+        }
+    }
+    EXPECT_TRUE(Texture2D::createWithImage(image)->getOpaqueGrid().isEmpty());
+}
+
 // However the file comes in, a file named for it gets its half size made
 // with its decode, with the half's own ink; other files and odd sides none.
 TEST_F(TextureCacheTest, FilesNamedForItGetAHalfSize) {
