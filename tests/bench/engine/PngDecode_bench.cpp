@@ -1,7 +1,8 @@
 // Decoding the largest shipped sheet (2048 × 2048 RGBA): the engine's way
 // (Image::initWithData, which takes the quick path for such a file) beside
 // libpng's simplified reader, which the engine used before and still uses
-// for every other kind of PNG.
+// for every other kind of PNG; and what the decode worker measures of the
+// pixels after (where they have ink, where they are opaque).
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "engine/render/Image.h"
+#include "engine/render/InkGrid.h"
+#include "engine/render/OpaqueGrid.h"
 
 namespace {
 
@@ -51,5 +54,28 @@ void BM_DecodeSheetLibpng(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DecodeSheetLibpng)->Unit(benchmark::kMillisecond);
+
+const engine::Image& decodedSheet() {
+    static const engine::Image image = [] {
+        engine::Image decoded;
+        decoded.initWithData(sheet().data(), sheet().size());
+        return decoded;
+    }();
+    return image;
+}
+
+template <typename Grid>
+void BM_MeasureSheet(benchmark::State& state) {
+    const engine::Image& image = decodedSheet();
+    if (image.getWidth() == 0) {
+        state.SkipWithError("the sheet does not decode");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Grid::measure(image));
+    }
+}
+BENCHMARK(BM_MeasureSheet<engine::InkGrid>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureSheet<engine::OpaqueGrid>)->Unit(benchmark::kMillisecond);
 
 }  // namespace
