@@ -7,7 +7,7 @@
 
 namespace engine {
 
-InkGrid InkGrid::measure(const Image& image) {
+InkGrid InkGrid::measure(const Image& image, Reach reach) {
     InkGrid grid;
     const int width = image.getWidth();
     const int height = image.getHeight();
@@ -55,6 +55,7 @@ InkGrid InkGrid::measure(const Image& image) {
     grid.height_ = height;
     grid.columns_ = columns;
     grid.rows_ = rows;
+    grid.measureReach(image, reach);
     return grid;
 }
 
@@ -62,49 +63,107 @@ float InkGrid::getReach(int sector) const {
     if (isEmpty() || sector < 0 || sector >= kSectors) {
         return 0;
     }
-    if (reach_.empty()) {
-        computeReach();
-    }
     return reach_[size_t(sector)];
 }
 
-// Each inked cell lies within the circle round its centre through its
-// corners: seen from the image's centre it spans at most the angle that
-// circle spans, and reaches no farther than its far side. A cell that
-// circle holds the image's centre in reaches into every sector.
-void InkGrid::computeReach() const {
-    constexpr double kPi = 3.14159265358979323846;
-    constexpr double kSectorAngle = 2 * kPi / kSectors;
-    reach_.assign(kSectors, 0);
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kSectorAngle = 2 * kPi / InkGrid::kSectors;
+// A filtered sample reads a texel when it lies less than a texel from the
+// texel's centre along both axes: within this of it.
+constexpr double kTexelReadRadius = 1.4142136;
+
+}  // namespace
+
+// The circle of `radius` round (x, y) (texels from the image's centre)
+// reaches no farther than its far side, and spans at most the angle it
+// spans seen from the centre; one that holds the centre reaches into every
+// sector.
+void InkGrid::reachOut(double x, double y, double radius) {
+    const double distance = std::hypot(x, y);
+    const auto far = float(distance + radius);
+    if (distance <= radius) {
+        for (float& reach : reach_) {
+            reach = std::max(reach, far);
+        }
+        return;
+    }
+    const double angle = std::atan2(y, x);
+    const double halfSpan = std::asin(radius / distance);
+    const auto first = int(std::floor((angle - halfSpan) / kSectorAngle));
+    const auto last = int(std::floor((angle + halfSpan) / kSectorAngle));
+    for (int sector = first; sector <= last; ++sector) {
+        float& reach = reach_[size_t((sector % kSectors + kSectors) % kSectors)];
+        reach = std::max(reach, far);
+    }
+}
+
+// What lies farthest out in a sector lies on the edge of the ink, so only
+// cells with an uninked neighbour (outside the grid counts) matter, each as
+// a whole. By texels, the same from the texels on the ink's edge in those
+// cells, each as far as a sample reading it can lie; a cell inked all round
+// counts whole, grown by what its texels' samples reach beyond it.
+void InkGrid::measureReach(const Image& image, Reach reach) {
     const double centreX = width_ / 2.0;
     const double centreY = height_ / 2.0;
+    std::vector<uint8_t> edgeCells(inked_.size(), 0);
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_; ++column) {
+            bool edge = false;
+            for (int dy = -1; dy <= 1 && !edge; ++dy) {
+                for (int dx = -1; dx <= 1 && !edge; ++dx) {
+                    edge = !isInked(column + dx, row + dy);
+                }
+            }
+            edgeCells[size_t(row) * size_t(columns_) + size_t(column)] =
+                isInked(column, row) && edge ? 1 : 0;
+        }
+    }
+    const auto cellReach = [&](int column, int row, double grownBy) {
+        const double left = column * kCellTexels;
+        const double top = row * kCellTexels;
+        const double right = std::min<double>(width_, left + kCellTexels);
+        const double bottom = std::min<double>(height_, top + kCellTexels);
+        reachOut((left + right) / 2 - centreX, (top + bottom) / 2 - centreY,
+                 std::hypot(right - left, bottom - top) / 2 + grownBy);
+    };
+    reach_.assign(kSectors, 0);
+    for (size_t i = 0; i < edgeCells.size(); ++i) {
+        if (edgeCells[i] != 0) {
+            cellReach(int(i % size_t(columns_)), int(i / size_t(columns_)), 0);
+        }
+    }
+    if (reach == Reach::Cells) {
+        return;
+    }
+    const uint8_t* pixels = image.getData();
+    const auto inkAt = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width_ && y < height_ &&
+               pixels[(size_t(y) * size_t(width_) + size_t(x)) * 4 + 3] != 0;
+    };
+    reach_.assign(kSectors, 0);
     for (int row = 0; row < rows_; ++row) {
         for (int column = 0; column < columns_; ++column) {
             if (!isInked(column, row)) {
                 continue;
             }
-            const double left = column * kCellTexels;
-            const double top = row * kCellTexels;
-            const double right = std::min<double>(width_, left + kCellTexels);
-            const double bottom = std::min<double>(height_, top + kCellTexels);
-            const double dx = (left + right) / 2 - centreX;
-            const double dy = (top + bottom) / 2 - centreY;
-            const double halfDiagonal = std::hypot(right - left, bottom - top) / 2;
-            const double distance = std::hypot(dx, dy);
-            const auto far = float(distance + halfDiagonal);
-            if (distance <= halfDiagonal) {
-                for (float& reach : reach_) {
-                    reach = std::max(reach, far);
-                }
+            if (edgeCells[size_t(row) * size_t(columns_) + size_t(column)] == 0) {
+                cellReach(column, row, kTexelReadRadius / 2);
                 continue;
             }
-            const double angle = std::atan2(dy, dx);
-            const double halfSpan = std::asin(halfDiagonal / distance);
-            const auto first = int(std::floor((angle - halfSpan) / kSectorAngle));
-            const auto last = int(std::floor((angle + halfSpan) / kSectorAngle));
-            for (int sector = first; sector <= last; ++sector) {
-                float& reach = reach_[size_t((sector % kSectors + kSectors) % kSectors)];
-                reach = std::max(reach, far);
+            const int right = std::min(width_, (column + 1) * kCellTexels);
+            const int bottom = std::min(height_, (row + 1) * kCellTexels);
+            for (int y = row * kCellTexels; y < bottom; ++y) {
+                for (int x = column * kCellTexels; x < right; ++x) {
+                    if (!inkAt(x, y) ||
+                        (inkAt(x - 1, y - 1) && inkAt(x, y - 1) && inkAt(x + 1, y - 1) &&
+                         inkAt(x - 1, y) && inkAt(x + 1, y) && inkAt(x - 1, y + 1) &&
+                         inkAt(x, y + 1) && inkAt(x + 1, y + 1))) {
+                        continue;
+                    }
+                    reachOut(x + 0.5 - centreX, y + 0.5 - centreY, kTexelReadRadius);
+                }
             }
         }
     }

@@ -27,14 +27,16 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
 }
 
 // Where the pixels have ink and are opaque and, when asked for, the half-size
-// copy with its own ink.
+// copy with its own ink; a picture named for a half size is one drawn whole,
+// whose ink's reach is worth working out texel by texel.
 void measure(TextureCache::Decoded& decoded, bool half) {
-    decoded.ink = InkGrid::measure(decoded.image);
+    const InkGrid::Reach reach = half ? InkGrid::Reach::Texels : InkGrid::Reach::Cells;
+    decoded.ink = InkGrid::measure(decoded.image, reach);
     decoded.opaque = OpaqueGrid::measure(decoded.image);
     if (half) {
         decoded.half = halfSizeImage(decoded.image);
         if (decoded.half) {
-            decoded.halfInk = InkGrid::measure(*decoded.half);
+            decoded.halfInk = InkGrid::measure(*decoded.half, reach);
         }
     }
 }

@@ -38,7 +38,9 @@ class Scheduler;
 // the file, which then take them over instead of decoding the file again.
 //
 // A file named to makeHalfSizeOf also gets a half-size copy (HalfSizeImage)
-// made where it is decoded, uploaded with it as the texture's half size.
+// made where it is decoded, uploaded with it as the texture's half size; it
+// is a picture drawn whole, so the reach of its ink (and its half's) is
+// worked out texel by texel (InkGrid::Reach::Texels).
 class TextureCache {
   public:
     using Callback = std::function<void(Texture2D*)>;

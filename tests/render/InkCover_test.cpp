@@ -67,6 +67,7 @@ struct WedgesCase {
     float scale;
     bool flippedX;
     BlendMode blend;
+    InkGrid::Reach reach = InkGrid::Reach::Cells;
 };
 
 class InkWedgesPicture : public GLRenderTest, public testing::WithParamInterface<WedgesCase> {};
@@ -90,7 +91,7 @@ TEST_P(InkWedgesPicture, EqualsTheWholeQuadsPicture) {
 
     const Image whole = draw();
     EXPECT_EQ(renderer->getLastFrameStats().quads, 2u);
-    texture->setInkGrid(InkGrid::measure(picture));
+    texture->setInkGrid(InkGrid::measure(picture, c.reach));
     const Image cut = draw();
     // The picture is cut into wedges: two or so per ray.
     const uint32_t wedges = renderer->getLastFrameStats().quads - 1;
@@ -129,7 +130,18 @@ INSTANTIATE_TEST_SUITE_P(
         WedgesCase{"CutAtThePicturesEdgeTurned", raysPastTheEdge, 23, 1.4f, true,
                    BlendMode::Normal},
         WedgesCase{"CutAtThePicturesEdgeAdditive", raysPastTheEdge, 301, 0.7f, false,
-                   BlendMode::Additive}),
+                   BlendMode::Additive},
+        // The reach worked out texel by texel: narrower wedges.
+        WedgesCase{"ByTexelsUpright", softRays, 0, 1, false, BlendMode::Normal,
+                   InkGrid::Reach::Texels},
+        WedgesCase{"ByTexelsTurnedAndSmaller", softRays, 17.5f, 0.6f, false, BlendMode::Normal,
+                   InkGrid::Reach::Texels},
+        WedgesCase{"ByTexelsHardEdgesMagnified", hardRays, 7, 2.9f, false, BlendMode::Normal,
+                   InkGrid::Reach::Texels},
+        WedgesCase{"ByTexelsHardEdgesShrunk", hardRays, 61, 0.45f, true, BlendMode::Normal,
+                   InkGrid::Reach::Texels},
+        WedgesCase{"ByTexelsCutAtThePicturesEdge", raysPastTheEdge, 23, 1.4f, true,
+                   BlendMode::Additive, InkGrid::Reach::Texels}),
     CaseName());
 
 }  // namespace

@@ -277,11 +277,11 @@ void BM_TurnStarBurstOnGL(benchmark::State& state) {
         scene->addChild(back);
         RefPtr<Texture2D> texture = Texture2D::createWithImage(picture);
         if (wedges) {
-            texture->setInkGrid(InkGrid::measure(picture));
+            texture->setInkGrid(InkGrid::measure(picture, InkGrid::Reach::Texels));
         }
         if (const std::optional<Image> half = halfSize ? halfSizeImage(picture) : std::nullopt) {
             RefPtr<Texture2D> halfTexture = Texture2D::createWithImage(*half);
-            halfTexture->setInkGrid(InkGrid::measure(*half));
+            halfTexture->setInkGrid(InkGrid::measure(*half, InkGrid::Reach::Texels));
             texture->setHalfSize(halfTexture);
         }
         auto burst = Sprite::createWithTexture(texture.get());

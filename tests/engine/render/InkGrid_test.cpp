@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -114,6 +115,75 @@ TEST(InkGridReach, SectorsReachAsFarAsTheInkInThem) {
     }
     EXPECT_EQ(centre.getReach(-1), 0);
     EXPECT_EQ(centre.getReach(InkGrid::kSectors), 0);
+}
+
+// A thin line of ink from near the centre to the right: by cells it comes
+// out as wide as a cell and a half each side, by texels about as wide as a
+// sample reading it can lie; both reach past its far end.
+TEST(InkGridReach, ByTexelsRaysComeOutNarrowerThanByCells) {
+    Image image;
+    image.initWithColor(1024, 1024, {0, 0, 0, 0});
+    for (int x = 522; x <= 1000; ++x) {
+        image.setPixel(x, 512, {255, 255, 255, 40});
+    }
+    const InkGrid cells = InkGrid::measure(image, InkGrid::Reach::Cells);
+    const InkGrid texels = InkGrid::measure(image, InkGrid::Reach::Texels);
+    constexpr int kThreeDegrees = InkGrid::kSectors / 120;
+    for (const InkGrid* grid : {&cells, &texels}) {
+        EXPECT_GE(grid->getReach(0), 1001.5f - 512);
+        EXPECT_EQ(grid->getReach(InkGrid::kSectors / 4), 0);
+    }
+    EXPECT_GT(cells.getReach(kThreeDegrees), 80);
+    EXPECT_GT(texels.getReach(kThreeDegrees), 0);
+    EXPECT_LT(texels.getReach(kThreeDegrees), 40);
+    EXPECT_LT(texels.getReach(InkGrid::kSectors - kThreeDegrees), 40);
+}
+
+// Wherever in the picture a linearly filtered sample can read ink (within a
+// texel of an inked texel's centre along both axes), its sector reaches at
+// least that far, either way of working it out.
+TEST(InkGridReach, EverySampleThatReadsInkLiesWithinItsSectorsReach) {
+    Image image;
+    image.initWithColor(600, 520, {0, 0, 0, 0});
+    constexpr double kPi = 3.14159265358979323846;
+    for (int y = 0; y < 520; ++y) {
+        for (int x = 0; x < 600; ++x) {
+            const double dx = x + 0.5 - 300;
+            const double dy = y + 0.5 - 260;
+            const double angle = std::atan2(dy, dx);
+            const bool ray = std::fmod(angle + 2 * kPi, kPi / 4) < 0.09;
+            const bool spot = (x * 7 + y * 13) % 997 == 0;
+            if ((ray && std::hypot(dx, dy) < 250) || spot) {
+                image.setPixel(x, y, {255, 255, 255, uint8_t(1 + (x + y) % 200)});
+            }
+        }
+    }
+    for (const InkGrid::Reach reach : {InkGrid::Reach::Cells, InkGrid::Reach::Texels}) {
+        const InkGrid grid = InkGrid::measure(image, reach);
+        ASSERT_FALSE(grid.isEmpty());
+        int missed = 0;
+        for (int y = 0; y < 520; ++y) {
+            for (int x = 0; x < 600; ++x) {
+                if (image.getPixel(x, y).a == 0) {
+                    continue;
+                }
+                for (const double cx : {-0.999, 0.999}) {
+                    for (const double cy : {-0.999, 0.999}) {
+                        const double px = x + 0.5 + cx - 300;
+                        const double py = y + 0.5 + cy - 260;
+                        if (std::abs(px) > 300 || std::abs(py) > 260) {
+                            continue;  // outside the picture: never drawn
+                        }
+                        const double turn = std::fmod(std::atan2(py, px) + 2 * kPi, 2 * kPi);
+                        const int sector = std::min(InkGrid::kSectors - 1,
+                                                    int(turn / (2 * kPi) * InkGrid::kSectors));
+                        missed += grid.getReach(sector) >= std::hypot(px, py) ? 0 : 1;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(missed, 0) << (reach == InkGrid::Reach::Cells ? "cells" : "texels");
+    }
 }
 
 }  // namespace
