@@ -65,7 +65,8 @@ void FrameDamage::update(const RenderQueue& queue, const Rect& frame, Color4B ba
     frame_ = frame;
     background_ = background;
     valid_ = true;
-    if (!sameFrame || area(frame) <= 0) {
+    compared_ = sameFrame && area(frame) > 0;
+    if (!compared_) {
         setWholeFrame();
     } else {
         compare();
@@ -181,12 +182,12 @@ void FrameDamage::compare() {
     }
     for (size_t i = 0; i < current_.size(); ++i) {
         if (keptCurrent_[i] == 0 && current_[i].visible) {
-            addDamage(current_[i].bounds);
+            addInFrame(current_[i].bounds, rects_);
         }
     }
     for (size_t i = 0; i < previous_.size(); ++i) {
         if (kept_[i] == 0 && previous_[i].visible) {
-            addDamage(previous_[i].bounds);
+            addInFrame(previous_[i].bounds, rects_);
         }
     }
 }
@@ -206,16 +207,44 @@ void FrameDamage::measureStillRuns() {
     }
 }
 
-void FrameDamage::addDamage(const Rect& rect) {
+// After update(), previous_ holds this frame's submissions and current_ the
+// frame's before.
+bool FrameDamage::getRunChanges(uint32_t count, bool fromEnd, std::vector<Rect>& changed) const {
+    changed.clear();
+    const std::vector<Entry>& now = previous_;
+    const std::vector<Entry>& before = current_;
+    if (!compared_ || count > now.size() || count > before.size()) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const Entry& entry = now[fromEnd ? now.size() - 1 - i : i];
+        const Entry& was = before[fromEnd ? before.size() - 1 - i : i];
+        if (entry.key != was.key) {
+            changed.clear();
+            return false;
+        }
+        if (entry.content == was.content) {
+            continue;
+        }
+        for (const Entry* look : {&entry, &was}) {
+            if (look->visible) {
+                addInFrame(look->bounds, changed);
+            }
+        }
+    }
+    return true;
+}
+
+void FrameDamage::addInFrame(const Rect& rect, std::vector<Rect>& out) const {
     if (std::isnan(rect.origin.x) || std::isnan(rect.origin.y) || std::isnan(rect.size.width) ||
         std::isnan(rect.size.height)) {
         // Quads with no place to speak of: anything may have changed.
-        rects_.push_back(frame_);
+        out.push_back(frame_);
         return;
     }
     const Rect inside = rect.intersectionWithRect(frame_);
     if (area(inside) > 0) {
-        rects_.push_back(inside);
+        out.push_back(inside);
     }
 }
 

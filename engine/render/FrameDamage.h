@@ -48,6 +48,14 @@ class FrameDamage {
     // of area or background, or a first frame.
     [[nodiscard]] uint32_t getStillLead() const { return stillLead_; }
     [[nodiscard]] uint32_t getStillTail() const { return stillTail_; }
+    // For a renderer that keeps what the first (`fromEnd`: the last) `count`
+    // submissions of last frame drew: true when this frame's first (last)
+    // `count` come from the same submitters in the same places, some of them
+    // perhaps looking different; `changed` then holds where those were and
+    // are (design points, inside the frame), and what is kept is right
+    // everywhere else. False after a change of area or background, or a
+    // first frame.
+    bool getRunChanges(uint32_t count, bool fromEnd, std::vector<Rect>& changed) const;
 
   private:
     // One submission of the frame, in drawing order.
@@ -61,7 +69,7 @@ class FrameDamage {
     void collect(const RenderQueue& queue, std::vector<Entry>& out);
     void compare();
     void measureStillRuns();
-    void addDamage(const Rect& rect);
+    void addInFrame(const Rect& rect, std::vector<Rect>& out) const;
     void mergeRects();
     void setWholeFrame();
 
@@ -79,6 +87,7 @@ class FrameDamage {
     Rect frame_;
     Color4B background_{};
     bool valid_ = false;
+    bool compared_ = false;  // the last update compared its frame with one before
     bool wholeFrame_ = false;
     double share_ = 0;
     uint32_t stillLead_ = 0;

@@ -142,18 +142,30 @@ std::vector<Rect> overBounds(const Ground& g) {
     return out;
 }
 
+// What a frame took from a layer.
+enum class Took : uint8_t {
+    Nothing,
+    Made,      // drew it whole
+    Kept,      // used it as it was
+    Repaired,  // drew it again where its steps changed, then used it
+};
+
 struct LayerCase {
     const char* name;
     Build build;
     bool layersMadeBefore;  // a turn drawn before the change, which makes the layers
     std::function<void(Ground&, GLRenderer&)> change;
     bool partial;  // the changed frame redraws part of the frame
-    // What that frame takes from layers: under (used, made), over (used, made).
-    bool underUsed;
-    bool underMade;
-    bool overUsed;
-    bool overMade;
+    Took under;
+    Took over;
 };
+
+Took took(uint32_t steps, bool made, bool repaired) {
+    if (steps == 0) {
+        return Took::Nothing;
+    }
+    return made ? Took::Made : repaired ? Took::Repaired : Took::Kept;
+}
 
 void PrintTo(const LayerCase& layer, std::ostream* out) {
     *out << layer.name;
@@ -185,19 +197,20 @@ TEST_P(LayerCache, AFrameDrawnWithLayersIsTheWholeRedraw) {
         draw();
         ASSERT_TRUE(renderer->getLastLayerUse().underMade);
     }
+    const bool overBefore = renderer->getLastLayerUse().overSteps > 0;
     c.change(ground, *renderer);
     const Image frame = draw();
     const double share = renderer->getLastFrameStats().damagedShare;
     EXPECT_EQ(share < 1.0, c.partial) << "damaged share " << share;
     const GLRenderer::LayerUse use = renderer->getLastLayerUse();
-    EXPECT_EQ(use.underSteps > 0, c.underUsed);
-    EXPECT_EQ(use.underMade, c.underMade);
-    EXPECT_EQ(use.overSteps > 0, c.overUsed);
-    EXPECT_EQ(use.overMade, c.overMade);
-    EXPECT_EQ(renderer->keepsLayers(), c.underUsed || c.overUsed)
+    EXPECT_EQ(took(use.underSteps, use.underMade, use.underRepaired), c.under);
+    EXPECT_EQ(took(use.overSteps, use.overMade, use.overRepaired), c.over);
+    EXPECT_EQ(renderer->keepsLayers(), c.under != Took::Nothing || c.over != Took::Nothing)
         << "a layer not used is given back";
 
-    const std::vector<Rect> over = use.overSteps > 0 ? overBounds(ground) : std::vector<Rect>{};
+    // A partial frame keeps the pixels of the frame before outside its damage.
+    const bool overShows = use.overSteps > 0 || (c.partial && overBefore);
+    const std::vector<Rect> over = overShows ? overBounds(ground) : std::vector<Rect>{};
     const Image whole = redrawnWhole();
     ASSERT_EQ(frame.getWidth(), whole.getWidth());
     int differingOutside = 0;
@@ -227,31 +240,31 @@ const Build kOver{.overToo = true};
 
 const LayerCase kLayerCases[] = {
     {"MadeWhenTheGroundStaysAndTheFrameIsWhole", kPlain, false,
-     [](Ground& g, GLRenderer&) { turn(g); }, false, true, true, false, false},
+     [](Ground& g, GLRenderer&) { turn(g); }, false, Took::Made, Took::Nothing},
     {"ReusedInTheNextWholeFrame", kPlain, true, [](Ground& g, GLRenderer&) { turn(g); }, false,
-     true, false, false, false},
+     Took::Kept, Took::Nothing},
     {"ReusedInAPartialFrame", kPlain, true,
-     [](Ground& g, GLRenderer&) { g.spark->setPositionX(g.spark->getPositionX() + 3); }, true, true,
-     false, false, false},
+     [](Ground& g, GLRenderer&) { g.spark->setPositionX(g.spark->getPositionX() + 3); }, true,
+     Took::Kept, Took::Nothing},
     // The group around the burst stays, but the layer must end before it.
     {"MadeBeforeAClipGroupThatTurns", kClipped, false, [](Ground& g, GLRenderer&) { turn(g); },
-     false, true, true, false, false},
+     false, Took::Made, Took::Nothing},
     {"ReusedBeforeAClipGroupThatTurns", kClipped, true, [](Ground& g, GLRenderer&) { turn(g); },
-     false, true, false, false, false},
+     false, Took::Kept, Took::Nothing},
+    // It is the frame's backdrop, which the clear draws: the layer was drawn on another.
     {"TheFirstGroundStepChanges", kPlain, true,
      [](Ground& g, GLRenderer&) {
          g.colour->setColor({60, 70, 30});
          turn(g);
      },
-     false, false, false, false, false},
-    // Only the colour under it stays, and it is the frame's backdrop, which
-    // the clear draws: no layer under is worth making.
+     false, Took::Nothing, Took::Nothing},
+    // The same steps, one looking different: the layer is drawn again where it was and is.
     {"AGroundStepChanges", kPlain, true,
      [](Ground& g, GLRenderer&) {
          g.tiles->setColor({200, 255, 255});
          turn(g);
      },
-     false, false, false, false, false},
+     false, Took::Repaired, Took::Nothing},
     {"AGroundTextureIsRepainted", kPlain, true,
      [](Ground& g, GLRenderer&) {
          Image image;
@@ -259,71 +272,83 @@ const LayerCase kLayerCases[] = {
          g.tilesTexture->updateWithImage(image, {0, 0, 800, 1000});
          turn(g);
      },
-     false, false, false, false, false},
-    // A small change in the ground: drawn in part, the layer given back.
+     false, Took::Repaired, Took::Nothing},
+    // A small change in the ground, inside a clipping group: drawn in part,
+    // the layer repaired in that part.
     {"TheGroundChangesInPart", kPlain, true,
      [](Ground& g, GLRenderer&) { g.clipped->setPositionX(g.clipped->getPositionX() + 5); }, true,
-     false, false, false, false},
+     Took::Repaired, Took::Nothing},
+    // Its steps are not the same ones any more: the layer is given back.
+    {"AGroundStepGoesInPart", kPlain, true,
+     [](Ground& g, GLRenderer&) { g.clipped->removeFromParent(); }, true, Took::Nothing,
+     Took::Nothing},
     {"TheBackgroundChanges", kOver, true,
      [](Ground& g, GLRenderer& renderer) {
          renderer.setClearColor({0, 0, 90, 255});
          turn(g);
      },
-     false, false, false, false, false},
+     false, Took::Nothing, Took::Nothing},
     {"TheSceneIsReplaced", kOver, true,
      [](Ground& g, GLRenderer&) {
          auto next = Scene::create();
          buildGround(*next, g, kOver);
          Director::getInstance()->replaceScene(next);
      },
-     false, false, false, false, false},
+     false, Took::Nothing, Took::Nothing},
     // The layer over: made with the one under, reused, in part too.
-    {"OverMadeWithTheUnder", kOver, false, [](Ground& g, GLRenderer&) { turn(g); }, false, true,
-     true, true, true},
+    {"OverMadeWithTheUnder", kOver, false, [](Ground& g, GLRenderer&) { turn(g); }, false,
+     Took::Made, Took::Made},
     {"OverReusedInTheNextWholeFrame", kOver, true, [](Ground& g, GLRenderer&) { turn(g); }, false,
-     true, false, true, false},
+     Took::Kept, Took::Kept},
     {"OverReusedInAPartialFrame", kOver, true,
-     [](Ground& g, GLRenderer&) { g.spark->setPositionY(g.spark->getPositionY() + 3); }, true, true,
-     false, true, false},
-    // The label (the first step over) changes: a shorter layer over is made.
+     [](Ground& g, GLRenderer&) { g.spark->setPositionY(g.spark->getPositionY() + 3); }, true,
+     Took::Kept, Took::Kept},
+    // The label (the first step over) changes: repaired where it was and is.
     {"AStepOverChanges", kOver, true,
      [](Ground& g, GLRenderer&) {
          g.label->setString("Stage done");
          turn(g);
      },
-     false, true, false, true, true},
+     false, Took::Kept, Took::Repaired},
     {"TheLastStepChanges", kOver, true,
      [](Ground& g, GLRenderer&) {
          g.badge->setColor({255, 0, 0});
          turn(g);
      },
-     false, true, false, false, false},
+     false, Took::Kept, Took::Repaired},
     {"TheLastStepChangesInPart", kOver, true,
      [](Ground& g, GLRenderer&) { g.badge->setPositionX(g.badge->getPositionX() - 20); }, true,
-     true, false, false, false},
-    // Adding colour clamps in between; such a step and what lies under it
-    // stay out of the layer over (only the badge goes in).
+     Took::Kept, Took::Repaired},
+    // Something new over everything: the layer's steps are not the last ones any more.
+    {"AStepIsAddedOverInPart", kOver, true,
+     [](Ground& g, GLRenderer&) {
+         auto dot = Sprite::createWithTexture(discTexture(40).get());
+         dot->setPosition(700, 900);
+         g.badge->getParent()->addChild(dot);
+     },
+     true, Took::Kept, Took::Nothing},
     // What comes to rest next to a layer joins it in the next whole frame.
     {"TheLayerUnderGrowsWhenMoreComesToRest", kPlain, true,
-     [](Ground& g, GLRenderer&) { g.burst->setRotation(g.burst->getRotation() + 1); }, false, true,
-     true, false, false},
-    {"TheLayerOverGrowsWhenMoreComesToRest", kOver, true,
+     [](Ground& g, GLRenderer&) { g.burst->setRotation(g.burst->getRotation() + 1); }, false,
+     Took::Made, Took::Nothing},
+    // Made while the label changes, without it; it joins once at rest.
+    {"TheLayerOverGrowsWhenMoreComesToRest", kOver, false,
      [](Ground& g, GLRenderer&) {
          g.label->setString("Stage done");
          turn(g);
          drawAFrame();
          turn(g);
      },
-     false, true, false, true, true},
+     false, Took::Kept, Took::Made},
+    // Adding colour clamps in between; such a step and what lies under it
+    // stay out of the layer over (only the badge goes in).
     {"AnAdditiveStepIsNotKeptOver",
      {.overToo = true, .veilAdditive = true},
      true,
      [](Ground& g, GLRenderer&) { turn(g); },
      false,
-     true,
-     false,
-     true,
-     false},
+     Took::Kept,
+     Took::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(GLRenderer, LayerCache, testing::ValuesIn(kLayerCases), CaseName());

@@ -45,6 +45,8 @@ struct PresentCase {
     bool keepsLayer = false;
     // And the squares over it from a kept layer over.
     bool keepsOver = false;
+    // The second round draws a kept layer again where its steps changed.
+    bool repairsLayer = false;
 };
 
 struct Squares {
@@ -279,6 +281,7 @@ TEST_P(WindowPresent, APartialPresentShowsWhatAWholePresentShows) {
     const GLRenderer::LayerUse use = renderer->getLastLayerUse();
     EXPECT_EQ(use.underSteps > 0 && !use.underMade, present.keepsLayer);
     EXPECT_EQ(use.overSteps > 0 && !use.overMade, present.keepsOver);
+    EXPECT_EQ(use.underRepaired || use.overRepaired, present.repairsLayer);
     const Image shown = windowPixels();
     EXPECT_TRUE(samePixels(shown, redrawnWhole(loop)));
 }
@@ -320,6 +323,24 @@ const PresentCase kPresentCases[] = {
     // under it is only the backdrop colour, which the clear draws (no layer).
     {"TurningUnderStillSquares", 400, 500, turnUnderTheSquares, 1.0f, false, true},
     {"LandscapeTurningUnderStillSquares", 640, 360, turnUnderTheSquares, 1.0f, false, true},
+    // Once the layers are made, a square under (over) the turner changes
+    // too: the kept layer is drawn again where it was and is.
+    {"TurningOverAGroundThatChanges", 400, 500,
+     [](Squares& s) {
+         if (s.turner) {
+             s.red->setPositionX(s.red->getPositionX() + 7);
+         }
+         turnOverEverything(s);
+     },
+     1.0f, true, false, true},
+    {"LandscapeTurningUnderSquaresThatChange", 640, 360,
+     [](Squares& s) {
+         if (s.turner) {
+             s.green->setColor({90, 90, 255});
+         }
+         turnUnderTheSquares(s);
+     },
+     1.0f, false, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, WindowPresent, testing::ValuesIn(kPresentCases), CaseName{});

@@ -44,8 +44,11 @@ namespace engine {
 // frame-sized layer and copied 1 : 1 into every later pass instead of
 // clearing and drawing them again, for as long as they stay the same; its
 // last steps likewise (what lies over the animation), drawn onto a
-// transparent layer and composited where they have pixels. A layer is given
-// back as soon as its steps change (GLRendererLayers.cpp).
+// transparent layer and composited where they have pixels. Where some of a
+// layer's steps change but come from the same nodes as before (a glint
+// passing over a title), the layer is drawn again only where they were and
+// are; it is given back once other steps take their place
+// (GLRendererLayers.cpp).
 //
 // A pass of a partial frame draws, of each step that reaches into it, only
 // the quads from the first that reaches it to the last; those of a step of
@@ -118,10 +121,12 @@ class GLRenderer : public Renderer {
 
     // What the last drawn frame took from kept layers.
     struct LayerUse {
-        uint32_t underSteps = 0;  // first steps copied from the layer instead of drawn
-        bool underMade = false;   // the layer was drawn this frame
-        uint32_t overSteps = 0;   // last steps composited from the layer over the rest
+        uint32_t underSteps = 0;     // first steps copied from the layer instead of drawn
+        bool underMade = false;      // the layer was drawn this frame
+        bool underRepaired = false;  // the kept layer was drawn again where its steps changed
+        uint32_t overSteps = 0;      // last steps composited from the layer over the rest
         bool overMade = false;
+        bool overRepaired = false;
     };
     [[nodiscard]] const LayerUse& getLastLayerUse() const { return layerUse_; }
     // Whether a layer is kept now (its target holds memory).
@@ -199,6 +204,9 @@ class GLRenderer : public Renderer {
                                           bool exactly, bool fromEnd) const;
     bool drawLayer(Layer& layer, const RenderQueue& queue, size_t first, size_t end,
                    Color4B background);
+    bool repairLayer(Layer& layer, const RenderQueue& queue, size_t first, size_t end);
+    bool drawIntoLayer(Layer& layer, const RenderQueue& queue, size_t first, size_t end,
+                       Color4B background, const std::vector<PixelRect>& parts, bool inPart);
     void copyLayer(const GLFrameTarget& layer);
     void measureOverLayer(const RenderQueue& queue);
     void compositeOver();
@@ -269,8 +277,10 @@ class GLRenderer : public Renderer {
     std::vector<PixelRect> passes_;      // what a partial frame redraws, one pass each
     Layer under_;
     Layer over_;
-    size_t underEnd_ = 0;   // this frame's steps before this come from under_
-    size_t overBegin_ = 0;  // and from this on from over_ (the step count: none)
+    size_t underEnd_ = 0;                // this frame's steps before this come from under_
+    size_t overBegin_ = 0;               // and from this on from over_ (the step count: none)
+    std::vector<Rect> layerChanges_;     // where a kept layer's steps changed this frame
+    std::vector<PixelRect> layerParts_;  // the same in pixels, not overlapping
     std::vector<Quad> layerQuads_;
     LayerUse layerUse_;
     GLuint layerBuffer_ = 0;  // the quad a layer is copied with

@@ -54,7 +54,9 @@ uint32_t submissionsIn(const RenderQueue& queue, size_t first, size_t end) {
 // next whole frame already) and its first or last steps are those of the
 // last frame, they go into a layer; a layer kept from before is used while
 // its steps are still there (and made again in a whole frame where more
-// steps next to it have come to rest), and given back once they are not.
+// steps next to it have come to rest), repaired where some of them changed
+// but are by the same submitters in the same places, and given back once
+// they are not.
 void GLRenderer::planLayers(const RenderQueue& queue, const FrameDamage& damage) {
     layerUse_ = {};
     underEnd_ = 0;
@@ -63,23 +65,31 @@ void GLRenderer::planLayers(const RenderQueue& queue, const FrameDamage& damage)
     planOver(queue, damage);
 }
 
+// A kept layer whose steps are still drawn by the same submitters, only
+// some of them looking different, is drawn again where those were and are
+// (repaired) instead of being made anew.
 void GLRenderer::planUnder(const RenderQueue& queue, const FrameDamage& damage) {
     const uint32_t lead = damage.getStillLead();
     if (under_.submissions > 0) {
         const bool fits = under_.target.width() == pixelsWide_ &&
                           under_.target.height() == pixelsHigh_ && under_.background == frameClear_;
-        const size_t end = lead >= under_.submissions && fits
+        const bool still = lead >= under_.submissions;
+        const bool repair =
+            fits && !still && damage.getRunChanges(under_.submissions, false, layerChanges_);
+        const size_t end = fits && (still || repair)
                                ? stillRunBoundary(queue, under_.submissions, true, false)
                                : kNoStep;
-        const size_t longest = damage.isWholeFrame() && end != kNoStep
+        const size_t longest = damage.isWholeFrame() && still && end != kNoStep
                                    ? stillRunBoundary(queue, lead, false, false)
                                    : end;
-        if (end != kNoStep && submissionsIn(queue, 0, longest) == under_.submissions) {
+        if (end != kNoStep && submissionsIn(queue, 0, longest) == under_.submissions &&
+            (!repair || repairLayer(under_, queue, 0, end))) {
             underEnd_ = end;
             layerUse_.underSteps = uint32_t(end);
+            layerUse_.underRepaired = repair;
             return;
         }
-        if (end == kNoStep) {
+        if (end == kNoStep || repair) {
             releaseLayer(under_);
         }
     }
@@ -105,18 +115,26 @@ void GLRenderer::planOver(const RenderQueue& queue, const FrameDamage& damage) {
     if (over_.submissions > 0) {
         const bool fits =
             over_.target.width() == pixelsWide_ && over_.target.height() == pixelsHigh_;
-        const size_t begin = tail >= over_.submissions && fits
+        const bool still = tail >= over_.submissions;
+        const bool repair =
+            fits && !still && damage.getRunChanges(over_.submissions, true, layerChanges_);
+        const size_t begin = fits && (still || repair)
                                  ? stillRunBoundary(queue, over_.submissions, true, true)
                                  : kNoStep;
-        const size_t longest = damage.isWholeFrame() && begin != kNoStep
+        const size_t longest = damage.isWholeFrame() && still && begin != kNoStep
                                    ? stillRunBoundary(queue, tail, false, true)
                                    : begin;
-        if (begin != kNoStep && submissionsIn(queue, longest, steps) == over_.submissions) {
+        if (begin != kNoStep && submissionsIn(queue, longest, steps) == over_.submissions &&
+            (!repair || repairLayer(over_, queue, begin, steps))) {
+            if (repair) {
+                measureOverLayer(queue);
+            }
             overBegin_ = begin;
             layerUse_.overSteps = uint32_t(steps - begin);
+            layerUse_.overRepaired = repair;
             return;
         }
-        if (begin == kNoStep) {
+        if (begin == kNoStep || repair) {
             releaseLayer(over_);
         }
     }
@@ -200,6 +218,36 @@ size_t GLRenderer::stillRunBoundary(const RenderQueue& queue, uint32_t submissio
 // target; the frame's framebuffer is bound again after.
 bool GLRenderer::drawLayer(Layer& layer, const RenderQueue& queue, size_t first, size_t end,
                            Color4B background) {
+    const PixelRect whole{0, 0, pixelsWide_, pixelsHigh_};
+    if (!drawIntoLayer(layer, queue, first, end, background, {whole}, false)) {
+        return false;
+    }
+    layer.submissions = submissionsIn(queue, first, end);
+    layer.background = background;
+    return true;
+}
+
+// The kept layer's steps, now [first, end), drawn again where the changes
+// of the frame's damage (layerChanges_) lie.
+bool GLRenderer::repairLayer(Layer& layer, const RenderQueue& queue, size_t first, size_t end) {
+    std::vector<PixelRect>& parts = layerParts_;
+    parts.clear();
+    for (const Rect& rect : layerChanges_) {
+        const PixelRect pixels = toPixels(rect);
+        if (pixels.width() > 0 && pixels.height() > 0) {
+            parts.push_back(pixels);
+        }
+    }
+    joinOverlapping(parts);
+    return parts.empty() || drawIntoLayer(layer, queue, first, end, layer.background, parts, true);
+}
+
+// Each part of the layer's target cleared to `background` and the steps
+// drawn in it (all their quads, unless `inPart`: those that reach into it);
+// the frame's framebuffer is bound again after.
+bool GLRenderer::drawIntoLayer(Layer& layer, const RenderQueue& queue, size_t first, size_t end,
+                               Color4B background, const std::vector<PixelRect>& parts,
+                               bool inPart) {
     if (!layer.target.bind(pixelsWide_, pixelsHigh_)) {
         bindFrame(pixelsWide_, pixelsHigh_);
         return false;
@@ -210,11 +258,16 @@ bool GLRenderer::drawLayer(Layer& layer, const RenderQueue& queue, size_t first,
     frameBottom_ = 0;
     glViewport(0, 0, pixelsWide_, pixelsHigh_);
     glEnable(GL_SCISSOR_TEST);
-    scissorTo({0, 0, pixelsWide_, pixelsHigh_});
     glClearColor(float(background.r) / 255, float(background.g) / 255, float(background.b) / 255,
                  float(background.a) / 255);
-    glClear(GL_COLOR_BUFFER_BIT);
-    drawSteps(queue, nullptr, first, end);
+    // One call per step: no sheet-by-sheet split is paid for here.
+    spareCalls_ = 0;
+    for (const PixelRect& part : parts) {
+        scissorTo(part);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawSteps(queue, inPart ? &part : nullptr, first, end);
+        glEnable(GL_SCISSOR_TEST);
+    }
     const Color4B clear = frameClear_;
     glClearColor(float(clear.r) / 255, float(clear.g) / 255, float(clear.b) / 255,
                  float(clear.a) / 255);
@@ -222,9 +275,6 @@ bool GLRenderer::drawLayer(Layer& layer, const RenderQueue& queue, size_t first,
     frameBottom_ = frameBottom;
     bindFrame(pixelsWide_, pixelsHigh_);
     glViewport(frameLeft_, frameBottom_, pixelsWide_, pixelsHigh_);
-
-    layer.submissions = submissionsIn(queue, first, end);
-    layer.background = background;
     return true;
 }
 

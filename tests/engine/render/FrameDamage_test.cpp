@@ -238,6 +238,54 @@ TEST_F(FrameDamageTest, AMovedStencilDamagesBothPlacesOfIt) {
                 (rects[1] == Rect(300, 300, 50, 50) && rects[0] == Rect(600, 600, 50, 50)));
 }
 
+// What a renderer that keeps the first or last submissions drawn may draw
+// again in part: the same submitters in the same places, some looking
+// different, give where those were and are; others, nothing to go by.
+TEST_F(FrameDamageTest, ARunOfTheSameSubmittersGivesWhereItChanged) {
+    struct RunCase {
+        const char* name;
+        std::vector<Square> after;
+        uint32_t count;
+        bool fromEnd;
+        bool same;
+        std::vector<Rect> changed;
+    };
+    const std::vector<Square> before = {{0, 10, 10}, {1, 100, 100}, {2, 200, 200}};
+    const RunCase cases[] = {
+        {"Unchanged", before, 3, false, true, {}},
+        {"MovedInTheLead",
+         {{0, 10, 10}, {1, 100, 300}, {2, 200, 200}},
+         2,
+         false,
+         true,
+         {{100, 300, 10, 10}, {100, 100, 10, 10}}},
+        {"MovedAfterTheLead", {{0, 10, 10}, {1, 100, 100}, {2, 205, 200}}, 2, false, true, {}},
+        {"RecolouredInTheTail",
+         {{0, 10, 10}, {1, 100, 100, 10, {255, 0, 0, 255}}, {2, 200, 200}},
+         2,
+         true,
+         true,
+         {{100, 100, 10, 10}, {100, 100, 10, 10}}},
+        {"RemovedFromTheTail", {{0, 10, 10}, {2, 200, 200}}, 2, true, false, {}},
+        {"AddedInTheTail",
+         {{0, 10, 10}, {1, 100, 100}, {3, 50, 50}, {2, 200, 200}},
+         2,
+         true,
+         false,
+         {}},
+        {"LongerThanTheFrame", before, 4, false, false, {}},
+    };
+    std::vector<Rect> changed;
+    for (const RunCase& c : cases) {
+        submit(before);
+        submit(c.after);
+        EXPECT_EQ(damage.getRunChanges(c.count, c.fromEnd, changed), c.same) << c.name;
+        EXPECT_EQ(changed, c.changed) << c.name;
+    }
+    damage.update(queue, {0, 0, 800, 900}, kBackground);
+    EXPECT_FALSE(damage.getRunChanges(1, false, changed)) << "a new area";
+}
+
 // Many scattered changes merge into at most kMaxRects rectangles that still
 // cover every change; most of the frame damaged is drawn whole.
 TEST_F(FrameDamageTest, ManyChangesMergeAndCoverEveryOne) {
