@@ -3,8 +3,10 @@
 // the GL renderer keeps those steps drawn and takes them from there instead
 // of drawing them again. A frame drawn with the layer under must be, byte
 // for byte, the frame a whole redraw without layers gives — when the layer
-// is made, reused in whole and partial frames, and dropped because
-// something under the changes changed or the scene was replaced. The layer
+// is made, reused in whole and partial frames, drawn again where its steps
+// changed in place, and dropped because other steps took their place or the
+// scene was replaced; copied by the driver's blit and drawn (as where a
+// context has no blit). The layer
 // over is kept in 8 bits per channel of premultiplied colour, which rounds
 // once more than drawing its steps in order onto the frame: there the frame
 // may differ by at most 2 levels, and only where the layer has pixels.
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GLRenderTest.h"
@@ -171,7 +174,16 @@ void PrintTo(const LayerCase& layer, std::ostream* out) {
     *out << layer.name;
 }
 
-class LayerCache : public GLRenderTest, public testing::WithParamInterface<LayerCase> {
+// Each case with the layer under copied by the driver's blit where there is
+// one, and drawn (as where there is none).
+using LayerCaseAndCopy = std::tuple<LayerCase, bool>;
+
+std::string layerCaseName(const testing::TestParamInfo<LayerCaseAndCopy>& info) {
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) ? "" : "WithDrawnCopies");
+}
+
+class LayerCache : public GLRenderTest, public testing::WithParamInterface<LayerCaseAndCopy> {
   protected:
     // The scene drawn whole again with no layer kept (the renderer's kept
     // frame and layers forgotten), as a fresh renderer draws it.
@@ -188,7 +200,8 @@ class LayerCache : public GLRenderTest, public testing::WithParamInterface<Layer
 };
 
 TEST_P(LayerCache, AFrameDrawnWithLayersIsTheWholeRedraw) {
-    const LayerCase& c = GetParam();
+    const auto& [c, blits] = GetParam();
+    renderer->allowBlits(blits);
     buildGround(*scene, ground, c.build);
     draw();
     EXPECT_FALSE(renderer->keepsLayers()) << "the first frame has nothing still";
@@ -205,6 +218,7 @@ TEST_P(LayerCache, AFrameDrawnWithLayersIsTheWholeRedraw) {
     const GLRenderer::LayerUse use = renderer->getLastLayerUse();
     EXPECT_EQ(took(use.underSteps, use.underMade, use.underRepaired), c.under);
     EXPECT_EQ(took(use.overSteps, use.overMade, use.overRepaired), c.over);
+    EXPECT_EQ(use.underBlitted, use.underSteps > 0 && blits && renderer->hasBlits());
     EXPECT_EQ(renderer->keepsLayers(), c.under != Took::Nothing || c.over != Took::Nothing)
         << "a layer not used is given back";
 
@@ -351,7 +365,9 @@ const LayerCase kLayerCases[] = {
      Took::Kept},
 };
 
-INSTANTIATE_TEST_SUITE_P(GLRenderer, LayerCache, testing::ValuesIn(kLayerCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(GLRenderer, LayerCache,
+                         testing::Combine(testing::ValuesIn(kLayerCases), testing::Bool()),
+                         layerCaseName);
 
 }  // namespace
 }  // namespace engine

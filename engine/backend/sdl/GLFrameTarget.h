@@ -29,6 +29,7 @@ class GLFrameTarget {
     bool readPixels(Image& out) const;
 
     [[nodiscard]] GLuint colorTexture() const { return color_; }
+    [[nodiscard]] GLuint framebuffer() const { return framebuffer_; }
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
     // Gives its buffers back (until the next bind).

@@ -88,6 +88,7 @@ bool GLRenderer::init(std::string& error) {
         alphaTested_.slotted.emplace_back().samplers = program.samplers;
     }
     makeWhiteTexture();
+    blit_ = GLBlit::lookUp();
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     glGenBuffers(1, &slotBuffer_);
@@ -323,12 +324,12 @@ void GLRenderer::drawFrame(const RenderQueue& queue) {
     glEnable(GL_SCISSOR_TEST);
     if (damage.isWholeFrame()) {
         scissorTo({0, 0, pixelsWide, pixelsHigh});
-        drawPass(queue, nullptr);
+        drawPass(queue, nullptr, true);
     } else {
         planPasses(queue, damage);
         for (const PixelRect& pass : passes_) {
             scissorTo(pass);
-            drawPass(queue, &pass);
+            drawPass(queue, &pass, &pass == &passes_.front());
         }
     }
     glDisable(GL_SCISSOR_TEST);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/backend/sdl/GLBlit.h"
 #include "engine/backend/sdl/GLFrameTarget.h"
 #include "engine/backend/sdl/GLProgram.h"
 #include "engine/backend/sdl/PassCover.h"
@@ -42,7 +43,8 @@ namespace engine {
 // Where a frame is drawn whole while its first steps stay as they were (the
 // ground under an animation that turns), those steps are kept drawn in a
 // frame-sized layer and copied 1 : 1 into every later pass instead of
-// clearing and drawing them again, for as long as they stay the same; its
+// clearing and drawing them again (by the driver's blit where the frame is
+// offscreen, else drawn), for as long as they stay the same; its
 // last steps likewise (what lies over the animation), drawn onto a
 // transparent layer and composited where they have pixels. Where some of a
 // layer's steps change but come from the same nodes as before (a glint
@@ -119,11 +121,18 @@ class GLRenderer : public Renderer {
     // they draw everything that reaches them, for comparing).
     void setCullsHiddenQuads(bool culls) { cullsHiddenQuads_ = culls; }
 
+    // Whether the context has the driver's framebuffer blit, and whether the
+    // renderer may use it (tests draw the copies instead, as a context
+    // without one does).
+    [[nodiscard]] bool hasBlits() const { return blit_.exists(); }
+    void allowBlits(bool allowed) { blitsAllowed_ = allowed; }
+
     // What the last drawn frame took from kept layers.
     struct LayerUse {
         uint32_t underSteps = 0;     // first steps copied from the layer instead of drawn
         bool underMade = false;      // the layer was drawn this frame
         bool underRepaired = false;  // the kept layer was drawn again where its steps changed
+        bool underBlitted = false;   // copied by the driver's blit, not drawn
         uint32_t overSteps = 0;      // last steps composited from the layer over the rest
         bool overMade = false;
         bool overRepaired = false;
@@ -196,7 +205,7 @@ class GLRenderer : public Renderer {
     // `clear` is what every pass clears to: the frame's backdrop, else the clear colour.
     void beginFrame(int pixelsWide, int pixelsHigh, Size designSize, Color4B clear);
     void drawSteps(const RenderQueue& queue, const PixelRect* pass, size_t first, size_t end);
-    void drawPass(const RenderQueue& queue, const PixelRect* pass);
+    void drawPass(const RenderQueue& queue, const PixelRect* pass, bool firstPass);
     void planLayers(const RenderQueue& queue, const FrameDamage& damage);
     void planUnder(const RenderQueue& queue, const FrameDamage& damage);
     void planOver(const RenderQueue& queue, const FrameDamage& damage);
@@ -207,7 +216,7 @@ class GLRenderer : public Renderer {
     bool repairLayer(Layer& layer, const RenderQueue& queue, size_t first, size_t end);
     bool drawIntoLayer(Layer& layer, const RenderQueue& queue, size_t first, size_t end,
                        Color4B background, const std::vector<PixelRect>& parts, bool inPart);
-    void copyLayer(const GLFrameTarget& layer);
+    void copyLayerUnder(const PixelRect* pass, bool firstPass);
     void measureOverLayer(const RenderQueue& queue);
     void compositeOver();
     void drawLayerQuads(const GLFrameTarget& layer);
@@ -284,6 +293,8 @@ class GLRenderer : public Renderer {
     std::vector<Quad> layerQuads_;
     LayerUse layerUse_;
     GLuint layerBuffer_ = 0;  // the quad a layer is copied with
+    GLBlit blit_;
+    bool blitsAllowed_ = true;
     // Calls the passes may add, sheet by sheet, before the frame issues more
     // than a whole one would.
     uint32_t spareCalls_ = 0;

@@ -282,7 +282,7 @@ bool GLRenderer::drawIntoLayer(Layer& layer, const RenderQueue& queue, size_t fi
 // background cleared; the steps between the layers; the layer over. Under an
 // opaque quad that hides part of a pass, the copy or clear and the steps
 // before the quad's are drawn only where it leaves the pass showing.
-void GLRenderer::drawPass(const RenderQueue& queue, const PixelRect* pass) {
+void GLRenderer::drawPass(const RenderQueue& queue, const PixelRect* pass, bool firstPass) {
     std::optional<PassCover> cover;
     if (pass != nullptr && cullsHiddenQuads_) {
         cover =
@@ -295,7 +295,7 @@ void GLRenderer::drawPass(const RenderQueue& queue, const PixelRect* pass) {
             scissorTo(*under);
         }
         if (underEnd_ > 0) {
-            copyLayer(under_.target);
+            copyLayerUnder(under, firstPass);
         } else {
             glClear(GL_COLOR_BUFFER_BIT);
         }
@@ -310,10 +310,21 @@ void GLRenderer::drawPass(const RenderQueue& queue, const PixelRect* pass) {
     }
 }
 
-// The layer 1 : 1 over the frame (as far as the scissor lets it), blending
-// off and its texture sampled nearest, so every pixel is the layer's byte
-// for byte.
-void GLRenderer::copyLayer(const GLFrameTarget& layer) {
+// The layer under 1 : 1 into the pass, so that every pixel is the layer's
+// byte for byte: by the driver's blit where the frame is kept offscreen (in
+// a target of the layer's own format, so a memory copy) and nothing was
+// drawn into it yet this frame (a blit after draws makes the driver finish
+// them first); else drawn, blending off and its texture sampled nearest (a
+// window's back buffer may have another format, which a blit would draw
+// anyway).
+void GLRenderer::copyLayerUnder(const PixelRect* pass, bool firstPass) {
+    if (blit_.exists() && blitsAllowed_ && !windowArea_.has_value() && firstPass) {
+        blit_.copy(under_.target.framebuffer(), target_.framebuffer(),
+                   pass != nullptr ? *pass : PixelRect{0, 0, pixelsWide_, pixelsHigh_});
+        glEnable(GL_SCISSOR_TEST);
+        layerUse_.underBlitted = true;
+        return;
+    }
     const Color4B white{255, 255, 255, 255};
     layerQuads_.resize(1);
     layerQuads_[0].bottomLeft = {{-1, -1}, {0, 0}, white};
@@ -321,7 +332,7 @@ void GLRenderer::copyLayer(const GLFrameTarget& layer) {
     layerQuads_[0].topLeft = {{-1, 1}, {0, 1}, white};
     layerQuads_[0].topRight = {{1, 1}, {1, 1}, white};
     glDisable(GL_BLEND);
-    drawLayerQuads(layer);
+    drawLayerQuads(under_.target);
     glEnable(GL_BLEND);
 }
 
