@@ -272,18 +272,26 @@ const LayerCase kLayerCases[] = {
          turn(g);
      },
      false, Took::Nothing, Took::Nothing},
-    // The same steps, one looking different: the layer is drawn again where it was and is.
+    // A step over the whole frame changes: not worth drawing the layer again
+    // there; only the backdrop colour under it stays, which the clear draws.
     {"AGroundStepChanges", kPlain, true,
      [](Ground& g, GLRenderer&) {
          g.tiles->setColor({200, 255, 255});
          turn(g);
      },
-     false, Took::Repaired, Took::Nothing},
+     false, Took::Nothing, Took::Nothing},
     {"AGroundTextureIsRepainted", kPlain, true,
      [](Ground& g, GLRenderer&) {
          Image image;
          image.initWithColor(800, 1000, {90, 10, 10, 100});
          g.tilesTexture->updateWithImage(image, {0, 0, 800, 1000});
+         turn(g);
+     },
+     false, Took::Nothing, Took::Nothing},
+    // A small step of the ground changes: drawn again where it was and is.
+    {"ASmallGroundStepChanges", kPlain, true,
+     [](Ground& g, GLRenderer&) {
+         g.clipped->setColor({255, 120, 120});
          turn(g);
      },
      false, Took::Repaired, Took::Nothing},

@@ -15,6 +15,12 @@ namespace engine {
 namespace {
 
 constexpr size_t kNoStep = ~size_t(0);
+// A kept layer is drawn again only where its steps changed over at most this
+// share of the frame. Something big that changes in it (the burst coming to
+// rest for a frame and the layer growing over it) is better left out of it:
+// given back, the layer is made again without it in the next whole frame,
+// instead of the layer being drawn again and copied on every frame it moves.
+constexpr double kMostRepairedShare = 0.25;
 
 bool isAdditiveDraw(const RenderStep& step) {
     return step.type == RenderStep::Type::Draw && step.blend == BlendMode::Additive;
@@ -227,8 +233,8 @@ bool GLRenderer::drawLayer(Layer& layer, const RenderQueue& queue, size_t first,
     return true;
 }
 
-// The kept layer's steps, now [first, end), drawn again where the changes
-// of the frame's damage (layerChanges_) lie.
+// The kept layer's steps, now [first, end), drawn again where their changes
+// (layerChanges_) lie; false where those cover too much of the frame.
 bool GLRenderer::repairLayer(Layer& layer, const RenderQueue& queue, size_t first, size_t end) {
     std::vector<PixelRect>& parts = layerParts_;
     parts.clear();
@@ -239,6 +245,13 @@ bool GLRenderer::repairLayer(Layer& layer, const RenderQueue& queue, size_t firs
         }
     }
     joinOverlapping(parts);
+    double area = 0;
+    for (const PixelRect& part : parts) {
+        area += double(part.width()) * double(part.height());
+    }
+    if (area > kMostRepairedShare * double(pixelsWide_) * double(pixelsHigh_)) {
+        return false;
+    }
     return parts.empty() || drawIntoLayer(layer, queue, first, end, layer.background, parts, true);
 }
 
