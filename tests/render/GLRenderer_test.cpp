@@ -331,6 +331,42 @@ RefPtr<LayerColor> fullScreen(Color4B color) {
     return LayerColor::create(color, float(GLRenderTest::kWidth), float(GLRenderTest::kHeight));
 }
 
+// More quads than one call's 16-bit indices reach: the frame's one step (the
+// solids and two sheets) goes in two calls, the second from quad 16384 on, so
+// its vertices and each quad's sheet are found from another start.
+TEST_F(GLRendererTest, AFrameOfMoreQuadsThanOneCallReachesDrawsEachWhereItBelongs) {
+    constexpr int kSolids = int(GLRenderer::kMaxQuadsPerCall) + 6;
+    constexpr int kColumns = 200;
+    for (int i = 0; i < kSolids; ++i) {
+        auto dot = LayerColor::create({0, 200, 0, 255}, 1, 1);
+        dot->setPosition(float(2 * (i % kColumns)), float(2 * (i / kColumns)));
+        scene->addChild(dot);
+    }
+    const RefPtr<Texture2D> sheets[] = {makeSolidTexture(4, 4, kRed),
+                                        makeSolidTexture(4, 4, kBlue)};
+    constexpr int kSprites = 60;
+    for (int i = 0; i < kSprites; ++i) {
+        auto sprite = Sprite::createWithTexture(sheets[i % 2].get());
+        sprite->setPosition(float(20 + 10 * i), 600);
+        scene->addChild(sprite);
+    }
+    const Image frame = draw();
+    EXPECT_EQ(renderer->getIssuedDrawCalls(), 2u);
+    for (const int i : {0, int(GLRenderer::kMaxQuadsPerCall) - 1, int(GLRenderer::kMaxQuadsPerCall),
+                        kSolids - 1}) {
+        EXPECT_TRUE(
+            colorNear(at(frame, float(2 * (i % kColumns)) + 0.5f, float(2 * (i / kColumns)) + 0.5f),
+                      {0, 200, 0, 255}))
+            << "solid " << i;
+    }
+    EXPECT_TRUE(colorNear(at(frame, 1.5f, 0.5f), kBlack)) << "between the solids";
+    for (int i = 0; i < kSprites; ++i) {
+        EXPECT_TRUE(colorNear(at(frame, float(20 + 10 * i), 600), i % 2 == 0 ? kRed : kBlue))
+            << "sprite " << i;
+        EXPECT_TRUE(colorNear(at(frame, float(20 + 10 * i) + 5, 600), kBlack)) << "beside " << i;
+    }
+}
+
 TEST_F(GLRendererTest, ClippingNodeCutsItsContentAtTheStencil) {
     auto stencil = LayerColor::create(kWhite, 200, 100);
     stencil->setPosition(100, 100);

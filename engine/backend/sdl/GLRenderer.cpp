@@ -633,8 +633,10 @@ void GLRenderer::beginFrame(int pixelsWide, int pixelsHigh, Size designSize, Col
     transform_[1] = 2 / designSize.height;
     transform_[2] = -1;
     transform_[3] = -1;
-    // Each program keeps its uniforms; the one in use may have changed since.
+    // Each program keeps its uniforms; the one in use may have changed since,
+    // and so may the vertex attributes' buffers (the sides' ground, present()).
     currentProgram_ = nullptr;
+    quadsPointed_ = false;
     glActiveTexture(GL_TEXTURE0);
     activeUnit_ = 0;
     boundTextures_.fill(kUnknownBinding);
@@ -660,16 +662,34 @@ void GLRenderer::drawQuads(const RenderStep& step) {
     for (uint32_t done = 0; done < step.quadCount;) {
         const uint32_t count = std::min(kMaxQuadsPerCall, step.quadCount - done);
         const uint32_t first = step.firstQuad + done;
-        if (program.samplers > 1) {
-            glBindBuffer(GL_ARRAY_BUFFER, slotBuffer_);
-            GLProgram::pointSlotAttributeAt(size_t(first) * 4);
-            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        }
-        GLProgram::pointQuadAttributesAt(size_t(first) * sizeof(Quad));
-        glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
+        pointAttributesFor(first, count, program.samplers > 1);
+        const size_t firstIndex = size_t(first - attributesFirst_) * 6;
+        glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(  // NOLINT: a GL buffer offset
+                           firstIndex * sizeof(GLushort)));
         ++issuedDrawCalls_;
         issuedQuads_ += count;
         done += count;
+    }
+}
+
+// The vertex attributes point at the frame's quads from attributesFirst_ on
+// for as long as the indices (16 bits, kMaxQuadsPerCall quads from there)
+// reach the quads a call draws: calls then differ only in where their
+// indices begin, and GL need not set up its vertex arrays again for each.
+void GLRenderer::pointAttributesFor(uint32_t first, uint32_t count, bool slotted) {
+    if (!quadsPointed_ || first < attributesFirst_ ||
+        first + count > attributesFirst_ + kMaxQuadsPerCall) {
+        attributesFirst_ = first;
+        quadsPointed_ = true;
+        slotsPointed_ = false;
+        GLProgram::pointQuadAttributesAt(size_t(first) * sizeof(Quad));
+    }
+    if (slotted && !slotsPointed_) {
+        glBindBuffer(GL_ARRAY_BUFFER, slotBuffer_);
+        GLProgram::pointSlotAttributeAt(size_t(attributesFirst_) * 4);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        slotsPointed_ = true;
     }
 }
 

@@ -226,6 +226,7 @@ class GLRenderer : public Renderer {
     void planPasses(const RenderQueue& queue, const FrameDamage& damage);
     [[nodiscard]] PixelRect toPixels(const Rect& rect) const;
     void drawQuads(const RenderStep& step);
+    void pointAttributesFor(uint32_t first, uint32_t count, bool slotted);
     void drawStepInPass(const RenderQueue& queue, const RenderStep& step);
     ProgramState& programFor(const RenderStep& step);
     // The program in use, with `transform` (by default the frame's).
@@ -253,8 +254,13 @@ class GLRenderer : public Renderer {
     GLuint slotBuffer_ = 0;             // a byte per vertex: the sampler it reads
     std::vector<uint8_t> vertexSlots_;  // what goes into it
     bool slotsBound_ = false;           // this frame's draws read the slot attribute
-    GLuint whiteTexture_ = 0;           // what solid quads among textured ones sample
-    GLFrameTarget target_;              // where frames are kept, unless in the window
+    // The vertex attributes point at the frame's quads from this one on
+    // (the slot attribute too, when slotsPointed_).
+    uint32_t attributesFirst_ = 0;
+    bool quadsPointed_ = false;
+    bool slotsPointed_ = false;
+    GLuint whiteTexture_ = 0;  // what solid quads among textured ones sample
+    GLFrameTarget target_;     // where frames are kept, unless in the window
     // Where frames are kept in the window's back buffer (window pixels).
     std::optional<PixelRect> windowArea_;
     GLint windowStencilBits_ = 0;

@@ -386,6 +386,7 @@ void GLRenderer::drawLayerQuads(const GLFrameTarget& layer) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(layerQuads_.size() * sizeof(Quad)), layerQuads_.data(),
                  GL_STREAM_DRAW);
     GLProgram::pointQuadAttributesAt(0);
+    quadsPointed_ = false;
     glDrawElements(GL_TRIANGLES, GLsizei(layerQuads_.size() * 6), GL_UNSIGNED_SHORT, nullptr);
     ++issuedDrawCalls_;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
