@@ -295,11 +295,11 @@ const LayerCase kLayerCases[] = {
          turn(g);
      },
      false, Took::Repaired, Took::Nothing},
-    // A small change in the ground, inside a clipping group: drawn in part,
-    // the layer repaired in that part.
+    // A small change in the ground, inside a clipping group, drawn in part:
+    // a partial frame does not repair a layer, it gives it back.
     {"TheGroundChangesInPart", kPlain, true,
      [](Ground& g, GLRenderer&) { g.clipped->setPositionX(g.clipped->getPositionX() + 5); }, true,
-     Took::Repaired, Took::Nothing},
+     Took::Nothing, Took::Nothing},
     // Its steps are not the same ones any more: the layer is given back.
     {"AGroundStepGoesInPart", kPlain, true,
      [](Ground& g, GLRenderer&) { g.clipped->removeFromParent(); }, true, Took::Nothing,
@@ -340,7 +340,7 @@ const LayerCase kLayerCases[] = {
      false, Took::Kept, Took::Repaired},
     {"TheLastStepChangesInPart", kOver, true,
      [](Ground& g, GLRenderer&) { g.badge->setPositionX(g.badge->getPositionX() - 20); }, true,
-     Took::Kept, Took::Repaired},
+     Took::Kept, Took::Nothing},
     // Something new over everything: the layer's steps are not the last ones any more.
     {"AStepIsAddedOverInPart", kOver, true,
      [](Ground& g, GLRenderer&) {

@@ -60,9 +60,9 @@ uint32_t submissionsIn(const RenderQueue& queue, size_t first, size_t end) {
 // next whole frame already) and its first or last steps are those of the
 // last frame, they go into a layer; a layer kept from before is used while
 // its steps are still there (and made again in a whole frame where more
-// steps next to it have come to rest), repaired where some of them changed
-// but are by the same submitters in the same places, and given back once
-// they are not.
+// steps next to it have come to rest), repaired in a whole frame where some
+// of them changed but are by the same submitters in the same places, and
+// given back once they are not.
 void GLRenderer::planLayers(const RenderQueue& queue, const FrameDamage& damage) {
     layerUse_ = {};
     underEnd_ = 0;
@@ -73,7 +73,9 @@ void GLRenderer::planLayers(const RenderQueue& queue, const FrameDamage& damage)
 
 // A kept layer whose steps are still drawn by the same submitters, only
 // some of them looking different, is drawn again where those were and are
-// (repaired) instead of being made anew.
+// (repaired) instead of being made anew, in a whole frame only: a partial
+// frame draws those steps itself for less than a repair and its copy, and
+// switching to the layer's target costs the driver another scene.
 void GLRenderer::planUnder(const RenderQueue& queue, const FrameDamage& damage) {
     const uint32_t lead = damage.getStillLead();
     if (under_.submissions > 0) {
@@ -81,7 +83,8 @@ void GLRenderer::planUnder(const RenderQueue& queue, const FrameDamage& damage) 
                           under_.target.height() == pixelsHigh_ && under_.background == frameClear_;
         const bool still = lead >= under_.submissions;
         const bool repair =
-            fits && !still && damage.getRunChanges(under_.submissions, false, layerChanges_);
+            fits && !still && damage.isWholeFrame() &&
+            damage.getRunChanges(under_.submissions, false, layerChanges_);
         const size_t end = fits && (still || repair)
                                ? stillRunBoundary(queue, under_.submissions, true, false)
                                : kNoStep;
@@ -123,7 +126,8 @@ void GLRenderer::planOver(const RenderQueue& queue, const FrameDamage& damage) {
             over_.target.width() == pixelsWide_ && over_.target.height() == pixelsHigh_;
         const bool still = tail >= over_.submissions;
         const bool repair =
-            fits && !still && damage.getRunChanges(over_.submissions, true, layerChanges_);
+            fits && !still && damage.isWholeFrame() &&
+            damage.getRunChanges(over_.submissions, true, layerChanges_);
         const size_t begin = fits && (still || repair)
                                  ? stillRunBoundary(queue, over_.submissions, true, true)
                                  : kNoStep;
