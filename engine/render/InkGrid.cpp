@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/AlphaCells.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -16,38 +17,8 @@ InkGrid InkGrid::measure(const Image& image, Reach reach) {
     if (width < kLeastSideTexels || height < kLeastSideTexels) {
         return grid;
     }
-    // Per texel row, which cell columns see ink (widened sideways); then each
-    // cell row gathers the texel rows it sees (widened up and down). The
-    // alpha bytes are OR-ed without branches: one pass over the pixels.
-    std::vector<uint8_t> rowInk(size_t(height) * size_t(columns), 0);
-    const uint8_t* pixels = image.getData();
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = pixels + size_t(y) * size_t(width) * 4;
-        uint8_t* ink = rowInk.data() + size_t(y) * size_t(columns);
-        for (int c = 0; c < columns; ++c) {
-            const int from = std::max(0, c * kCellTexels - 1);
-            const int to = std::min(width, (c + 1) * kCellTexels + 1);
-            uint8_t alpha = 0;
-            for (int x = from; x < to; ++x) {
-                alpha |= row[size_t(x) * 4 + 3];
-            }
-            ink[c] = alpha != 0 ? 1 : 0;
-        }
-    }
-    grid.inked_.assign(size_t(rows) * size_t(columns), 0);
-    bool anyEmpty = false;
-    for (int r = 0; r < rows; ++r) {
-        const int top = std::max(0, r * kCellTexels - 1);
-        const int bottom = std::min(height, (r + 1) * kCellTexels + 1);
-        uint8_t* cells = grid.inked_.data() + size_t(r) * size_t(columns);
-        for (int y = top; y < bottom; ++y) {
-            const uint8_t* ink = rowInk.data() + size_t(y) * size_t(columns);
-            for (int c = 0; c < columns; ++c) {
-                cells[c] |= ink[c];
-            }
-        }
-        anyEmpty = anyEmpty || std::find(cells, cells + columns, 0) != cells + columns;
-    }
+    grid.inked_ = measureAlphaCells(image, kCellTexels, AlphaTest::AnyInk);
+    const bool anyEmpty = std::find(grid.inked_.begin(), grid.inked_.end(), 0) != grid.inked_.end();
     if (!anyEmpty) {
         return {};
     }

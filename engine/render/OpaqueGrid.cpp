@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/AlphaCells.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -15,39 +16,10 @@ OpaqueGrid OpaqueGrid::measure(const Image& image) {
     }
     const int columns = (width + kCellTexels - 1) / kCellTexels;
     const int rows = (height + kCellTexels - 1) / kCellTexels;
-    // Per texel row, which cell columns read only opaque texels (widened
-    // sideways); then each cell row gathers the texel rows it reads (widened
-    // up and down). The alpha bytes are AND-ed without branches.
-    std::vector<uint8_t> rowOpaque(size_t(height) * size_t(columns), 0);
-    const uint8_t* pixels = image.getData();
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = pixels + size_t(y) * size_t(width) * 4;
-        uint8_t* opaque = rowOpaque.data() + size_t(y) * size_t(columns);
-        for (int c = 0; c < columns; ++c) {
-            const int from = std::max(0, c * kCellTexels - 1);
-            const int to = std::min(width, (c + 1) * kCellTexels + 1);
-            uint8_t alpha = 255;
-            for (int x = from; x < to; ++x) {
-                alpha &= row[size_t(x) * 4 + 3];
-            }
-            opaque[c] = alpha == 255 ? 1 : 0;
-        }
-    }
     OpaqueGrid grid;
-    grid.opaque_.assign(size_t(rows) * size_t(columns), 1);
-    bool anyOpaque = false;
-    for (int r = 0; r < rows; ++r) {
-        const int top = std::max(0, r * kCellTexels - 1);
-        const int bottom = std::min(height, (r + 1) * kCellTexels + 1);
-        uint8_t* cells = grid.opaque_.data() + size_t(r) * size_t(columns);
-        for (int y = top; y < bottom; ++y) {
-            const uint8_t* opaque = rowOpaque.data() + size_t(y) * size_t(columns);
-            for (int c = 0; c < columns; ++c) {
-                cells[c] &= opaque[c];
-            }
-        }
-        anyOpaque = anyOpaque || std::find(cells, cells + columns, 1) != cells + columns;
-    }
+    grid.opaque_ = measureAlphaCells(image, kCellTexels, AlphaTest::AllOpaque);
+    const bool anyOpaque =
+        std::find(grid.opaque_.begin(), grid.opaque_.end(), 1) != grid.opaque_.end();
     if (!anyOpaque) {
         return {};
     }
