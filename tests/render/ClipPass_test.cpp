@@ -159,13 +159,7 @@ TEST_P(ClipPass, ClearsTheStencilOnlyWhereItsGroupsReachAndDrawsAsAWholeFrameWou
         EXPECT_GT(cleared, 0u);
     }
 
-    renderer->invalidateFrame();
-    const Image whole = draw();
-    ASSERT_EQ(renderer->getLastFrameStats().damagedShare, 1.0);
-    const size_t bytes = size_t(kWidth) * kHeight * 4;
-    ASSERT_EQ(partial.getWidth() * partial.getHeight(), whole.getWidth() * whole.getHeight());
-    EXPECT_TRUE(std::equal(partial.getData(), partial.getData() + bytes, whole.getData()))
-        << "the partial frame differs from the whole redraw";
+    expectTheWholeRedrawEquals(partial);
 }
 
 const ClipCase kClipCases[] = {

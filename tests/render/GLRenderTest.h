@@ -90,6 +90,17 @@ class GLRenderTest : public testing::Test {
         return frame;
     }
 
+    // The frame drawn whole again equals `partial` byte for byte.
+    void expectTheWholeRedrawEquals(const Image& partial) {
+        renderer->invalidateFrame();
+        const Image whole = draw();
+        ASSERT_EQ(renderer->getLastFrameStats().damagedShare, 1.0);
+        const size_t bytes = size_t(kWidth) * kHeight * 4;
+        ASSERT_EQ(partial.getWidth() * partial.getHeight(), whole.getWidth() * whole.getHeight());
+        EXPECT_TRUE(std::equal(partial.getData(), partial.getData() + bytes, whole.getData()))
+            << "the partial frame differs from the whole redraw";
+    }
+
     // The pixel at a design point.
     static Color4B at(const Image& frame, float x, float y) {
         return frame.getPixel(int(x), kHeight - 1 - int(y));

@@ -107,13 +107,7 @@ TEST_P(PartialPass, DrawsWhatReachesItAsAWholeFrameWould) {
     EXPECT_EQ(renderer->getIssuedDrawCalls(), c.calls);
     EXPECT_EQ(renderer->getIssuedQuads(), c.quads);
 
-    renderer->invalidateFrame();
-    const Image whole = draw();
-    ASSERT_EQ(renderer->getLastFrameStats().damagedShare, 1.0);
-    const size_t bytes = size_t(kWidth) * kHeight * 4;
-    ASSERT_EQ(partial.getWidth() * partial.getHeight(), whole.getWidth() * whole.getHeight());
-    EXPECT_TRUE(std::equal(partial.getData(), partial.getData() + bytes, whole.getData()))
-        << "the partial frame differs from the whole redraw";
+    expectTheWholeRedrawEquals(partial);
 }
 
 // Under the cover, in drawing order: 11 solid, 12 A, 13 B, 21 A, 22 B, then
